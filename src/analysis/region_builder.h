@@ -1,0 +1,29 @@
+#pragma once
+
+#include "analysis/region.h"
+#include "analysis/sequence.h"
+#include "analysis/site_finder.h"
+#include "files/enzyme_entry.h"
+
+namespace tessaly {
+
+// The stretches of the circle that lie, for every checked entry in list
+// order, inside one of its fragments whose size lies strictly inside its
+// window. Starts from (1, N). Throws the size rule's error for the first
+// checked entry with a bad size, and an error naming an entry whose site
+// is empty.
+RegionList BuildRegions(const Sequence& sequence, const ConditionsList& conditions);
+
+// The entry's fragments, between neighbouring occurrences of its site, that
+// pass its size window. A passing closing fragment (across the origin) is
+// split into (1, P1) at the front and (Pc, N) at the back.
+RegionList CollectFragments(const EnzymeEntry& entry, const Sequence& sequence,
+                            PositionTable& positions);
+
+// Replaces `current` with its overlaps with `fragments` (sharing a boundary
+// position counts), in the order of the nested loop "for each current
+// region, for each fragment", in time linear in both lists and the result.
+// Both lists must be chains.
+void IntersectRegions(RegionList& current, const RegionList& fragments);
+
+}  // namespace tessaly

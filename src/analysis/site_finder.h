@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "analysis/sequence.h"
+
+namespace tessaly {
+
+// Where a site occurs: entry 0 the count c, entries 1..c the 1-based start
+// positions in ascending order, entry c + 1 (when c >= 1) the closing entry,
+// the first position one turn further round the circle. Entries are 64-bit
+// so the closing entry cannot overflow; the table grows as needed and is
+// reused from call to call, keeping its capacity.
+struct PositionTable {
+    std::vector<int64_t> entries{0};
+
+    int64_t Count() const { return entries[0]; }
+    int64_t operator[](std::size_t index) const { return entries[index]; }
+};
+
+// Fills `positions` with every occurrence of the IUPAC site on the circular
+// sequence, overlapping ones included; an occurrence across the origin is
+// reported once, at its start near the end. An empty site, or one longer
+// than the sequence, finds nothing. The sequence is only read.
+void FindSites(std::string_view site, const Sequence& sequence, PositionTable& positions);
+
+}  // namespace tessaly

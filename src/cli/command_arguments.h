@@ -1,0 +1,28 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tessaly {
+
+// One command's arguments split into positional ones and options that take
+// a value ("-o FILE"). "--help" anywhere asks for the command's help.
+struct CommandArguments {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> options;
+    bool help = false;
+
+    std::optional<std::string> Option(const std::string& name) const;
+};
+
+// Throws UsageError for an unknown option or one without its value, and for
+// a positional count other than `positionalCount` (unless help is asked).
+CommandArguments ParseCommandArguments(const std::string& command,
+                                       const std::vector<std::string>& arguments,
+                                       const std::set<std::string>& valueOptions,
+                                       std::size_t positionalCount);
+
+}  // namespace tessaly

@@ -1,0 +1,119 @@
+#include "cli/commands.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "analysis/map_layout.h"
+#include "analysis/region_builder.h"
+#include "analysis/site_finder.h"
+#include "cli/command_arguments.h"
+#include "cli/output.h"
+#include "cli/png_writer.h"
+#include "cli/usage_error.h"
+#include "files/atomic_file.h"
+#include "files/conditions_file.h"
+#include "files/error.h"
+#include "files/fragment_export.h"
+#include "files/fragment_report.h"
+#include "files/size_rule.h"
+
+namespace tessaly {
+
+namespace {
+
+// The map window's picture size.
+constexpr int32_t kPictureWidth = 641;
+constexpr int32_t kPictureHeight = 401;
+
+const char* const kMapHelp =
+    "usage: tessaly-cli map SEQUENCE CONDITIONS [-o REPORT] [--picture IMAGE]\n"
+    "Builds the map of the checked conditions on the sequence and writes the\n"
+    "fragment report to REPORT (standard output without -o). --picture also\n"
+    "writes the 641 x 401 map picture as a PNG file.\n";
+
+const char* const kSitesHelp =
+    "usage: tessaly-cli sites SEQUENCE SITE\n"
+    "Prints the 1-based start of every occurrence of the IUPAC site on the\n"
+    "circular sequence, one per line, ascending.\n";
+
+const char* const kExportHelp =
+    "usage: tessaly-cli export SEQUENCE FIRST SECOND [-o FILE]\n"
+    "Writes the letters from FIRST to SECOND (FIRST below 1 counts from 1) as\n"
+    "one line ending CR LF, to FILE or standard output.\n";
+
+std::string FileNameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int32_t LengthOf(const Sequence& sequence) { return static_cast<int32_t>(sequence.size()); }
+
+}  // namespace
+
+void RunMapCommand(const std::vector<std::string>& arguments) {
+    const auto parsed = ParseCommandArguments("map", arguments, {"-o", "--picture"}, 2);
+    if (parsed.help) {
+        std::fputs(kMapHelp, stdout);
+        return;
+    }
+    const std::string& sequencePath = parsed.positional[0];
+    const Sequence sequence = LoadSequenceFile(sequencePath);
+    ConditionsList conditions;
+    ReadConditionsFile(parsed.positional[1], conditions);
+    const RegionList regions = BuildRegions(sequence, conditions);
+
+    // The picture is laid out before anything is written, so that an empty
+    // sequence (which cannot be laid out) leaves no report behind either.
+    std::string png;
+    const auto picturePath = parsed.Option("--picture");
+    if (picturePath) {
+        png = EncodePng(
+            ReplayMap(MapLayout(kPictureWidth, kPictureHeight, LengthOf(sequence), regions)));
+    }
+    FragmentReport report;
+    report.tableCaptions = kRegionTableCaptions;
+    report.tableRows = RegionTableRows(regions);
+    report.sequenceFileText = FileNameOf(sequencePath);
+    report.listCaptions.assign(kConditionsColumnCaptions.begin(), kConditionsColumnCaptions.end());
+    report.entries = conditions.entries;
+    WriteOutput(parsed.Option("-o"), [&](std::ostream& out) { WriteFragmentReport(out, report); });
+    if (picturePath) {
+        WriteFileAtomically(*picturePath, [&](std::ostream& out) { out << png; });
+    }
+}
+
+void RunSitesCommand(const std::vector<std::string>& arguments) {
+    const auto parsed = ParseCommandArguments("sites", arguments, {}, 2);
+    if (parsed.help) {
+        std::fputs(kSitesHelp, stdout);
+        return;
+    }
+    const std::string& site = parsed.positional[1];
+    if (site.empty()) {
+        throw Error("The site is empty");
+    }
+    const Sequence sequence = LoadSequenceFile(parsed.positional[0]);
+    PositionTable positions;
+    FindSites(site, sequence, positions);
+    WriteOutput(std::nullopt, [&](std::ostream& out) {
+        for (int64_t i = 1; i <= positions.Count(); ++i) {
+            out << positions[static_cast<std::size_t>(i)] << '\n';
+        }
+    });
+}
+
+void RunExportCommand(const std::vector<std::string>& arguments) {
+    const auto parsed = ParseCommandArguments("export", arguments, {"-o"}, 3);
+    if (parsed.help) {
+        std::fputs(kExportHelp, stdout);
+        return;
+    }
+    const int32_t first = ParseCoordinate(parsed.positional[1]);
+    const int32_t second = ParseCoordinate(parsed.positional[2]);
+    const Sequence sequence = LoadSequenceFile(parsed.positional[0]);
+    const int64_t count = FragmentCount(first, second);
+    WriteOutput(parsed.Option("-o"),
+                [&](std::ostream& out) { ExportFragment(out, sequence, first, count); });
+}
+
+}  // namespace tessaly

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tessaly {
+
+// Each command takes its own arguments (after the command's name) and
+// throws Error when the operation fails, UsageError when it is misused.
+void RunMapCommand(const std::vector<std::string>& arguments);
+void RunSitesCommand(const std::vector<std::string>& arguments);
+void RunExportCommand(const std::vector<std::string>& arguments);
+
+}  // namespace tessaly

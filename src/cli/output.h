@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "analysis/sequence.h"
+
+namespace tessaly {
+
+// Writes to the file named (replacing it only once complete) or, when no
+// file is named, to standard output. A failed write throws FileError.
+void WriteOutput(const std::optional<std::string>& path,
+                 const std::function<void(std::ostream&)>& write);
+
+// Loads a sequence file, drawing a progress bar when standard error is a
+// terminal.
+Sequence LoadSequenceFile(const std::string& path);
+
+}  // namespace tessaly

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace tessaly {
+
+// A command line that cannot be run as written; exits with status 2.
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const std::string& hint) : std::runtime_error(hint) {}
+};
+
+}  // namespace tessaly

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/enzyme_entry.h"
+
+namespace tessaly {
+
+// Takes the next tab-separated field off the front of `line`; once the
+// line's own fields are used up every further call gives the empty text.
+std::string NextField(std::string_view& line);
+
+// The entries of a conditions file: every line whose first field is exactly
+// "Yes" or "No" gives one entry; every other line is passed over.
+std::vector<EnzymeEntry> ReadConditions(std::istream& in);
+
+// Writes the header and one line per entry, "Yes" or "No" first.
+void WriteConditions(std::ostream& out, const ConditionsList& list);
+
+// Replaces the list with the entries of the file at `path`. The entries are
+// read aside first: if the file cannot be opened or read, the list is left
+// exactly as it was. The sort column is kept.
+void ReadConditionsFile(const std::string& path, ConditionsList& list);
+
+// Saves the list, replacing any file at `path` only once the whole new file
+// has been written.
+void WriteConditionsFile(const std::string& path, const ConditionsList& list);
+
+}  // namespace tessaly

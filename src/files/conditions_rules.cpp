@@ -1,0 +1,130 @@
+#include "files/conditions_rules.h"
+
+#include <algorithm>
+#include <numeric>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_set>
+
+#include "files/size_rule.h"
+
+namespace tessaly {
+
+namespace {
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+int CompareBytes(std::string_view first, std::string_view second) {
+    // char_traits<char> compares as unsigned char, like memcmp.
+    return Sign(first.compare(second));
+}
+
+int CompareIntegers(int32_t first, int32_t second) { return (first > second) - (first < second); }
+
+const std::string& SizeText(const EnzymeEntry& entry, int column) {
+    return column == 2 ? entry.minSize : entry.maxSize;
+}
+
+void CheckColumn(int column) {
+    if (column < 0 || column >= kColumnCount) {
+        throw std::out_of_range("no such column: " + std::to_string(column));
+    }
+}
+
+std::vector<std::size_t> OrderOfTexts(const ConditionsList& list, int column) {
+    std::vector<std::size_t> order(list.entries.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return CompareEntries(column, list.entries[a], list.entries[b]) < 0;
+    });
+    return order;
+}
+
+// Every size is converted before the sort starts, so a bad text raises its
+// error while the list is still untouched.
+std::vector<std::size_t> OrderOfSizes(const ConditionsList& list, int column) {
+    std::vector<int32_t> keys;
+    keys.reserve(list.entries.size());
+    for (const auto& entry : list.entries) {
+        keys.push_back(ParseSize(SizeText(entry, column)));
+    }
+    std::vector<std::size_t> order(list.entries.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    return order;
+}
+
+std::string FoldAsciiCase(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return folded;
+}
+
+}  // namespace
+
+int CompareEntries(int column, const EnzymeEntry& first, const EnzymeEntry& second) {
+    CheckColumn(column);
+    switch (column) {
+        case 0:
+            return CompareBytes(first.name, second.name);
+        case 1:
+            return CompareBytes(first.site, second.site);
+        default: {
+            const int32_t firstSize = ParseSize(SizeText(first, column));
+            const int32_t secondSize = ParseSize(SizeText(second, column));
+            return CompareIntegers(firstSize, secondSize);
+        }
+    }
+}
+
+std::vector<std::size_t> OrderByColumn(ConditionsList& list, int column) {
+    CheckColumn(column);
+    auto order = column < 2 ? OrderOfTexts(list, column) : OrderOfSizes(list, column);
+    std::vector<EnzymeEntry> ordered;
+    ordered.reserve(order.size());
+    for (std::size_t from : order) {
+        ordered.push_back(std::move(list.entries[from]));
+    }
+    list.entries = std::move(ordered);
+    list.sortColumn = column;
+    return order;
+}
+
+void ToggleAllChecks(ConditionsList& list) {
+    const bool anyUnchecked = std::any_of(list.entries.begin(), list.entries.end(),
+                                          [](const EnzymeEntry& e) { return !e.checked; });
+    for (auto& entry : list.entries) {
+        entry.checked = anyUnchecked;
+    }
+}
+
+void DeleteSelectedEntries(ConditionsList& list, const std::vector<bool>& selected) {
+    std::vector<EnzymeEntry> kept;
+    kept.reserve(list.entries.size());
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+        if (i >= selected.size() || !selected[i]) {
+            kept.push_back(std::move(list.entries[i]));
+        }
+    }
+    list.entries = std::move(kept);
+}
+
+void AddChosenEntries(const ConditionsList& chooser, ConditionsList& conditions) {
+    std::unordered_set<std::string> present;
+    for (const auto& entry : conditions.entries) {
+        present.insert(FoldAsciiCase(entry.name));
+    }
+    for (const auto& chosen : chooser.entries) {
+        if (!chosen.checked || !present.insert(FoldAsciiCase(chosen.name)).second) {
+            continue;
+        }
+        conditions.entries.push_back({chosen.name, chosen.site, "0", "0", false});
+    }
+}
+
+}  // namespace tessaly

@@ -1,0 +1,144 @@
+#include "files/file_streams.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "files/error.h"
+
+namespace tessaly {
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        fd_ = other.Release();
+    }
+    return *this;
+}
+
+int FileDescriptor::Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+void FileDescriptor::Reset() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+void FileDescriptor::Close() {
+    const int fd = Release();
+    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) {
+        throw IoError(errno);
+    }
+}
+
+FileDescriptor OpenForReading(const std::string& path) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) {
+        throw OpenError(errno, path);
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) {
+        throw IoError(errno);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        throw IoError(EISDIR);
+    }
+    return file;
+}
+
+std::size_t ReadFully(int fd, char* buffer, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, buffer + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw IoError(errno);
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+void WriteFully(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw IoError(errno);
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+FileReadBuffer::int_type FileReadBuffer::underflow() {
+    if (gptr() < egptr()) {
+        return traits_type::to_int_type(*gptr());
+    }
+    const ssize_t n = ::read(file_.Get(), buffer_.data(), buffer_.size());
+    if (n < 0) {
+        if (errno == EINTR) {
+            return underflow();
+        }
+        throw IoError(errno);
+    }
+    if (n == 0) {
+        return traits_type::eof();
+    }
+    setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
+    return traits_type::to_int_type(*gptr());
+}
+
+FileWriteBuffer::FileWriteBuffer() {
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
+void FileWriteBuffer::Flush() {
+    const auto pending = static_cast<std::size_t>(pptr() - pbase());
+    // Emptied first so that a failed write is not written again.
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    WriteFully(fd_, buffer_.data(), pending);
+}
+
+FileWriteBuffer::int_type FileWriteBuffer::overflow(int_type c) {
+    Flush();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+std::streamsize FileWriteBuffer::xsputn(const char* data, std::streamsize size) {
+    if (size > epptr() - pptr()) {
+        Flush();
+        if (size >= static_cast<std::streamsize>(buffer_.size())) {
+            WriteFully(fd_, data, static_cast<std::size_t>(size));
+            return size;
+        }
+    }
+    traits_type::copy(pptr(), data, static_cast<std::size_t>(size));
+    pbump(static_cast<int>(size));
+    return size;
+}
+
+int FileWriteBuffer::sync() {
+    Flush();
+    return 0;
+}
+
+}  // namespace tessaly

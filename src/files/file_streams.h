@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <streambuf>
+#include <string>
+
+namespace tessaly {
+
+// An owned POSIX file descriptor, closed on every path.
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.Release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { Reset(); }
+
+    int Get() const { return fd_; }
+    int Release();
+    void Reset();
+    // Closes now, reporting a failed close (where a delayed write error shows).
+    void Close();
+
+private:
+    int fd_ = -1;
+};
+
+// Opens an existing file for reading. A folder is refused like a file that
+// may not be read. Throws FileError.
+FileDescriptor OpenForReading(const std::string& path);
+
+// Reads up to `size` bytes, retrying short reads until the end of the file.
+// Returns the number read, fewer only at the end. Throws FileError.
+std::size_t ReadFully(int fd, char* buffer, std::size_t size);
+
+// Writes all bytes, retrying short writes. Throws FileError.
+void WriteFully(int fd, const char* data, std::size_t size);
+
+// A read-only stream buffer over a file; a failed read throws FileError out
+// of the reading call instead of passing for the end of the file.
+class FileReadBuffer : public std::streambuf {
+public:
+    explicit FileReadBuffer(const std::string& path) : file_(OpenForReading(path)) {}
+
+protected:
+    int_type underflow() override;
+
+private:
+    FileDescriptor file_;
+    std::array<char, 65536> buffer_{};
+};
+
+// A write-only stream buffer over a descriptor it does not own; a failed
+// write throws FileError.
+class FileWriteBuffer : public std::streambuf {
+public:
+    FileWriteBuffer();
+    void Attach(int fd) { fd_ = fd; }
+    void Flush();
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* data, std::streamsize size) override;
+    int sync() override;
+
+private:
+    int fd_ = -1;
+    std::array<char, 65536> buffer_{};
+};
+
+}  // namespace tessaly

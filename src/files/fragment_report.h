@@ -1,0 +1,36 @@
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "analysis/region.h"
+#include "files/enzyme_entry.h"
+
+namespace tessaly {
+
+// Everything a fragment report records, read at the time of saving: the map
+// table as shown (captions and row texts, an edited cell as edited), the text
+// of the sequence-file box, and the conditions list with its captions.
+struct FragmentReport {
+    std::vector<std::string> tableCaptions;
+    std::vector<std::vector<std::string>> tableRows;
+    std::string sequenceFileText;
+    std::vector<std::string> listCaptions;
+    std::span<const EnzymeEntry> entries;
+};
+
+// The map table's column captions.
+inline const std::vector<std::string> kRegionTableCaptions = {"Number of Fragment", "Beginning",
+                                                              "End"};
+
+// The map table's rows for a region list: number from 1, first, last.
+std::vector<std::vector<std::string>> RegionTableRows(const RegionList& regions);
+
+// Writes the table, three single-space lines around the "File\t" line, the
+// list captions and the checked entries; unchecked entries are left out.
+void WriteFragmentReport(std::ostream& out, const FragmentReport& report);
+void WriteFragmentReport(const std::string& path, const FragmentReport& report);
+
+}  // namespace tessaly
