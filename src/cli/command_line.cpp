@@ -58,6 +58,8 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
         return 2;
     } catch (const std::bad_alloc&) {
         ShowFailure("Out of memory");
+    } catch (const Error& error) {
+        ShowFailure(error.Message());
     } catch (const std::exception& error) {
         ShowFailure(error.what());
     }

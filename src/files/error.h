@@ -7,9 +7,14 @@ namespace tessaly {
 
 // Every failure the user can meet travels as an Error whose what() is the
 // text shown to the user; only the front ends' top-level handlers show it.
+// Message() keeps the whole text, NUL bytes included, which what() cannot.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& message) : std::runtime_error(message) {}
+    explicit Error(const std::string& message) : std::runtime_error(message), message_(message) {}
+    const std::string& Message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // A failure of the file system, keeping the system's error number so that

@@ -1,0 +1,133 @@
+#include "analysis/region_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "files/error.h"
+#include "support/oracles.h"
+
+namespace tessaly {
+namespace {
+
+using testing::MarkedSequence;
+
+EnzymeEntry Checked(std::string site, std::string min, std::string max) {
+    return {"E-" + site, std::move(site), std::move(min), std::move(max), true};
+}
+
+// A 100-base sequence whose marks put each entry's sites where the examples
+// want them: "C" at 10, 40, 70; "NG" starts where a G follows.
+TEST(BuildRegionsTest, WorkedExamplesOnAHundredBases) {
+    struct Case {
+        std::string name;
+        std::vector<std::pair<int, char>> marks;
+        std::vector<EnzymeEntry> entries;
+        RegionList regions;
+    };
+    const auto first = Checked("C", "25", "35");
+    const std::vector<Case> cases = {
+        {"no entry checked", {}, {{"X", "C", "bad", "bad", false}}, {{1, 100}}},
+        {"closing fragment too long", {{10, 'C'}, {40, 'C'}, {70, 'C'}}, {first},
+         {{10, 40}, {40, 70}}},
+        {"closing fragment split",
+         {{10, 'C'}, {40, 'C'}, {70, 'C'}, {30, 'G'}, {90, 'G'}},
+         {first, Checked("G", "35", "45")},
+         {{10, 30}}},
+        {"shared boundaries give single positions",
+         {{10, 'C'}, {40, 'C'}, {70, 'C'}, {41, 'G'}, {91, 'G'}},
+         {first, Checked("NG", "45", "55")},
+         {{10, 40}, {40, 40}, {40, 40}, {40, 70}}},
+        {"one site, a window around the whole circle", {{25, 'C'}}, {Checked("C", "99", "101")},
+         {{1, 25}, {25, 100}}},
+        {"one site, min equal to the size", {{25, 'C'}}, {Checked("C", "100", "101")}, {}},
+        {"one site, max equal to the size", {{25, 'C'}}, {Checked("C", "99", "100")}, {}},
+        {"a site that does not occur empties the map", {{10, 'C'}, {40, 'C'}, {70, 'C'}},
+         {first, Checked("T", "0", "1000")},
+         {}},
+    };
+    for (const auto& c : cases) {
+        const ConditionsList conditions{c.entries, 0};
+        EXPECT_EQ(BuildRegions(MarkedSequence(100, c.marks), conditions), c.regions) << c.name;
+    }
+}
+
+TEST(BuildRegionsTest, AnEmptySequenceGivesTheEmptyStartOrNothing) {
+    EXPECT_EQ(BuildRegions("", ConditionsList{}), (RegionList{{1, 0}}));
+    const ConditionsList one{{Checked("A", "0", "10")}, 0};
+    EXPECT_EQ(BuildRegions("", one), RegionList{});
+}
+
+std::string FailureOf(const Sequence& sequence, const std::vector<EnzymeEntry>& entries) {
+    try {
+        BuildRegions(sequence, ConditionsList{entries, 0});
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+TEST(BuildRegionsTest, ABadCheckedEntryFailsTheBuildEvenAfterTheMapIsEmpty) {
+    const Sequence sequence = MarkedSequence(100, {{10, 'C'}, {40, 'C'}});
+    struct Case {
+        std::vector<EnzymeEntry> entries;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{Checked("C", "abc", "x")}, "'abc' is not a valid integer value"},
+        {{Checked("C", "0", " 12 ")}, "' 12 ' is not a valid integer value"},
+        {{Checked("C", "0", "")}, "'' is not a valid integer value"},
+        {{Checked("T", "0", "100"), Checked("C", "0", "abc")},
+         "'abc' is not a valid integer value"},
+        {{{"Empty", "", "0", "100", true}}, "The site of enzyme 'Empty' is empty"},
+        {{Checked("T", "0", "100"), {"Late", "", "0", "100", true}},
+         "The site of enzyme 'Late' is empty"},
+        {{{"Off", "C", "abc", "abc", false}, {"Off", "", "0", "0", false}}, "no error"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FailureOf(sequence, c.entries), c.message);
+    }
+}
+
+TEST(IntersectRegionsTest, AgreesWithTheNestedLoopsOnRandomChains) {
+    std::mt19937 random(1215);
+    std::uniform_int_distribution<int32_t> span(1, 60);
+    std::uniform_int_distribution<std::size_t> count(0, 25);
+    for (int round = 0; round < 20000; ++round) {
+        const int32_t maxPosition = span(random);
+        RegionList current = testing::RandomChain(random, maxPosition, count(random));
+        const RegionList fragments = testing::RandomChain(random, maxPosition, count(random));
+        const RegionList expected = testing::PlainIntersect(current, fragments);
+        IntersectRegions(current, fragments);
+        ASSERT_EQ(current, expected) << "round " << round;
+    }
+}
+
+TEST(BuildRegionsTest, AgreesWithThePlainBuildOnRandomSequencesAndEntries) {
+    static constexpr const char* kSites[] = {"A", "C", "GA", "TC", "NG", "ACG", "RY", "GAATTC",
+                                             "W", "S", "ANNT", "CCC"};
+    std::mt19937 random(42);
+    std::uniform_int_distribution<std::size_t> length(1, 400);
+    std::uniform_int_distribution<std::size_t> entryCount(1, 5);
+    std::uniform_int_distribution<std::size_t> site(0, std::size(kSites) - 1);
+    std::uniform_int_distribution<int> bound(-2, 120);
+    std::uniform_int_distribution<int> coin(0, 3);
+    for (int round = 0; round < 2000; ++round) {
+        const Sequence sequence = testing::RandomBases(random, length(random));
+        ConditionsList conditions;
+        for (std::size_t i = entryCount(random); i > 0; --i) {
+            const int min = bound(random);
+            conditions.entries.push_back({"E", kSites[site(random)], std::to_string(min),
+                                          std::to_string(min + 2 + bound(random) * 3),
+                                          coin(random) != 0});
+        }
+        ASSERT_EQ(BuildRegions(sequence, conditions),
+                  testing::PlainBuildRegions(sequence, conditions))
+            << "round " << round << " sequence " << sequence;
+    }
+}
+
+}  // namespace
+}  // namespace tessaly

@@ -1,0 +1,124 @@
+#include "analysis/site_finder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/oracles.h"
+
+namespace tessaly {
+namespace {
+
+std::vector<int64_t> TableOf(const std::string& site, const Sequence& sequence) {
+    PositionTable table;
+    FindSites(site, sequence, table);
+    return table.entries;
+}
+
+TEST(FindSitesTest, FillsCountPositionsAndClosingEntry) {
+    struct Case {
+        std::string sequence;
+        std::string site;
+        std::vector<int64_t> table;  // count, positions, closing entry
+    };
+    const std::vector<Case> cases = {
+        {"ATCGGA", "GAAT", {1, 5, 11}},  // runs across the origin
+        {"AAAA", "AA", {4, 1, 2, 3, 4, 5}},
+        {"ACGT", "N", {4, 1, 2, 3, 4, 5}},
+        {"ACGTACGT", "ACGT", {2, 1, 5, 9}},
+        {"GATC", "GANC", {1, 1, 5}},
+        {"GAATTCGAATTC", "GAATTC", {2, 1, 7, 13}},
+        {"ACGT", "ACGT", {1, 1, 5}},  // as long as the sequence
+        {"ACGT", "GTAC", {1, 3, 7}},
+        {"ACGT", "ACGTA", {0}},   // longer than the sequence
+        {"ACGT", "Acgt", {0}},    // lower case means nothing
+        {"ACGU", "ACGU", {1, 1, 5}},  // an equal letter always accepts
+        {"ACGT", "ACGU", {0}},
+        {"ACGT", "TTT", {0}},
+        {"", "A", {0}},
+        {"ACGT", "", {0}},
+        {"ACGTACGT", "RYKM", {0}},
+        {"GGCC", "SSWW", {0}},
+        {"GCAT", "SSWW", {1, 1, 5}},
+        {"GCAT", "BDHV", {2, 2, 4, 6}},
+        {"CATG", "BDHV", {2, 1, 3, 5}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TableOf(c.site, c.sequence), c.table)
+            << "site " << c.site << " in " << c.sequence;
+    }
+}
+
+TEST(FindSitesTest, AReusedTableHoldsOnlyTheLatestSearch) {
+    PositionTable table;
+    FindSites("A", "AAAAAAAA", table);
+    FindSites("C", "ACAC", table);
+    EXPECT_EQ(table.Count(), 2);
+    EXPECT_EQ(table[1], 2);
+    EXPECT_EQ(table[2], 4);
+    EXPECT_EQ(table[3], 6);
+    FindSites("G", "ACAC", table);
+    EXPECT_EQ(table.Count(), 0);
+}
+
+TEST(FindSitesTest, ASiteOfOnlyNFindsEveryPositionOfALongSequence) {
+    const Sequence sequence(200000, 'T');
+    PositionTable table;
+    FindSites("N", sequence, table);
+    ASSERT_EQ(table.Count(), 200000);
+    EXPECT_EQ(table[1], 1);
+    EXPECT_EQ(table[200000], 200000);
+    EXPECT_EQ(table[200001], 200001);
+}
+
+// A site that matches the sequence at a random place, with some letters
+// widened to IUPAC codes and now and then a letter that matches nothing.
+std::string RandomSite(std::mt19937& random, const Sequence& sequence, std::size_t length) {
+    static constexpr char kCodes[] = "ACGTBDHKMNRSVWYacgtUZ";
+    std::uniform_int_distribution<std::size_t> start(0, sequence.empty() ? 0 : sequence.size() - 1);
+    std::uniform_int_distribution<int> choice(0, 99);
+    std::uniform_int_distribution<std::size_t> code(0, sizeof(kCodes) - 2);
+    std::string site;
+    const std::size_t from = start(random);
+    for (std::size_t k = 0; k < length; ++k) {
+        const int roll = choice(random);
+        if (sequence.empty() || roll < 20) {
+            site.push_back(kCodes[code(random)]);
+        } else if (roll < 35) {
+            site.push_back('N');
+        } else {
+            site.push_back(sequence[(from + k) % sequence.size()]);
+        }
+    }
+    return site;
+}
+
+TEST(FindSitesTest, AgreesWithTheLetterByLetterSearchOnRandomInputs) {
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<std::size_t> sequenceLength(0, 300);
+    std::uniform_int_distribution<std::size_t> shortSite(1, 8);
+    std::uniform_int_distribution<std::size_t> longSite(60, 200);
+    std::uniform_int_distribution<int> kind(0, 3);
+    for (int round = 0; round < 3000; ++round) {
+        const Sequence sequence = testing::RandomBases(random, sequenceLength(random));
+        const std::size_t length = kind(random) == 0 ? longSite(random) : shortSite(random);
+        const std::string site = RandomSite(random, sequence, length);
+        const std::vector<int64_t> expected = testing::PlainFindSites(site, sequence);
+        PositionTable table;
+        FindSites(site, sequence, table);
+        ASSERT_EQ(table.Count(), static_cast<int64_t>(expected.size()))
+            << "site " << site << " in " << sequence;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(table[i + 1], expected[i]) << "site " << site << " in " << sequence;
+        }
+        if (!expected.empty()) {
+            EXPECT_EQ(table[expected.size() + 1],
+                      expected.front() + static_cast<int64_t>(sequence.size()));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessaly

@@ -1,0 +1,127 @@
+#pragma once
+
+// Plain versions of the fast algorithms, written the long way round, for the
+// tests to compare against on many random inputs.
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/iupac.h"
+#include "analysis/region.h"
+#include "analysis/sequence.h"
+#include "files/enzyme_entry.h"
+#include "files/size_rule.h"
+
+namespace tessaly::testing {
+
+// Extends the sequence by its first L letters and compares the site letter
+// by letter at every start position; a site longer than the sequence finds
+// nothing.
+inline std::vector<int64_t> PlainFindSites(const std::string& site, const Sequence& sequence) {
+    std::vector<int64_t> starts;
+    const std::size_t n = sequence.size();
+    const std::size_t l = site.size();
+    if (l == 0 || l > n) {
+        return starts;
+    }
+    const std::string extended = sequence + sequence.substr(0, l);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t k = 0;
+        while (k < l && SiteLetterAccepts(site[k], extended[i + k])) {
+            ++k;
+        }
+        if (k == l) {
+            starts.push_back(static_cast<int64_t>(i + 1));
+        }
+    }
+    return starts;
+}
+
+// Every current region against every fragment, in that nesting.
+inline RegionList PlainIntersect(const RegionList& current, const RegionList& fragments) {
+    RegionList result;
+    for (const Region& q : current) {
+        for (const Region& r : fragments) {
+            if (r.First <= q.Last && r.Last >= q.First) {
+                result.push_back({std::max(q.First, r.First), std::min(q.Last, r.Last)});
+            }
+        }
+    }
+    return result;
+}
+
+inline RegionList PlainFragments(const EnzymeEntry& entry, const Sequence& sequence) {
+    const int32_t min = ParseSize(entry.minSize);
+    const int32_t max = ParseSize(entry.maxSize);
+    const auto n = static_cast<int64_t>(sequence.size());
+    std::vector<int64_t> p = PlainFindSites(entry.site, sequence);
+    RegionList fragments;
+    if (p.empty()) {
+        return fragments;
+    }
+    p.push_back(p.front() + n);
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+        const int64_t size = p[i + 1] - p[i];
+        if (size <= min || size >= max) {
+            continue;
+        }
+        if (p[i + 1] <= n) {
+            fragments.push_back({static_cast<int32_t>(p[i]), static_cast<int32_t>(p[i + 1])});
+        } else {
+            fragments.insert(fragments.begin(), Region{1, static_cast<int32_t>(p[i + 1] - n)});
+            fragments.push_back({static_cast<int32_t>(p[i]), static_cast<int32_t>(n)});
+        }
+    }
+    return fragments;
+}
+
+inline RegionList PlainBuildRegions(const Sequence& sequence, const ConditionsList& conditions) {
+    RegionList current{{1, static_cast<int32_t>(sequence.size())}};
+    for (const auto& entry : conditions.entries) {
+        if (entry.checked) {
+            current = PlainIntersect(current, PlainFragments(entry, sequence));
+        }
+    }
+    return current;
+}
+
+// A random chain: ascending, neighbours may share a boundary, single-position
+// regions (repeated too) occur.
+inline RegionList RandomChain(std::mt19937& random, int32_t maxPosition, std::size_t regions) {
+    std::uniform_int_distribution<int32_t> position(1, maxPosition);
+    std::vector<int32_t> ends(2 * regions);
+    for (auto& end : ends) {
+        end = position(random);
+    }
+    std::sort(ends.begin(), ends.end());
+    RegionList chain;
+    for (std::size_t i = 0; i < regions; ++i) {
+        chain.push_back({ends[2 * i], ends[2 * i + 1]});
+    }
+    return chain;
+}
+
+inline Sequence RandomBases(std::mt19937& random, std::size_t length) {
+    static constexpr char kBases[] = "ACGT";
+    std::uniform_int_distribution<int> base(0, 3);
+    Sequence sequence(length, 'A');
+    for (auto& letter : sequence) {
+        letter = kBases[base(random)];
+    }
+    return sequence;
+}
+
+// A sequence of `length` letters 'A' with the given letters at the given
+// 1-based positions.
+inline Sequence MarkedSequence(std::size_t length,
+                               const std::vector<std::pair<int, char>>& marks) {
+    Sequence sequence(length, 'A');
+    for (const auto& [position, letter] : marks) {
+        sequence[static_cast<std::size_t>(position - 1)] = letter;
+    }
+    return sequence;
+}
+
+}  // namespace tessaly::testing
