@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+#include "analysis/progress_sink.h"
+
+class QProgressBar;
+
+namespace tessaly::ui {
+
+// The progress window shown while a sequence is read: frameless, centred,
+// one gauge that writes its percentage. While it is up, user input to every
+// window is held back (events are pumped without it), so no command can run
+// against a half-read sequence; repainting goes on.
+class TFileForm : public QWidget, public ProgressSink {
+public:
+    TFileForm();
+
+    void Start() override;
+    void SetMaximum(int32_t maximum) override;
+    void PumpEvents() override;
+    void Step() override;
+    void Finish() override;
+
+    QProgressBar* ProgressGauge;
+
+private:
+    void ShowPercentage();
+
+    int32_t maximum_ = 0;
+    int32_t progress_ = 0;
+};
+
+}  // namespace tessaly::ui

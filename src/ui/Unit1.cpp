@@ -1,0 +1,220 @@
+#include "ui/Unit1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "analysis/region_builder.h"
+#include "analysis/sequence_loader.h"
+#include "files/conditions_file.h"
+#include "files/fragment_export.h"
+#include "files/size_rule.h"
+#include "ui/Filez.h"
+#include "ui/Map.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/data_folders.h"
+#include "ui/handlers.h"
+#include "ui/text_codec.h"
+
+namespace tessaly::ui {
+
+namespace {
+
+constexpr int kListColumnWidth = 80;
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+}  // namespace
+
+TKMapping::TKMapping(UserDialogs& dialogs, ErrorReporter& errors)
+    : OpenDialog1(dialogs, FileDialogKind::Open),
+      SaveDialog1(dialogs, FileDialogKind::Save),
+      dialogs_(dialogs),
+      errors_(errors),
+      conditionsModel_(conditions_, {kColumnCount, false, false}) {
+    setObjectName("KMapping");
+    setWindowTitle("Tessaly");
+    resize(491, 362);
+    BuildControls();
+    ConnectHandlers();
+    FormCreate();
+}
+
+void TKMapping::BuildControls() {
+    Label1 = new QLabel("File to Analyse", this);
+    Label1->setObjectName("Label1");
+    SeqFileEdit = new QLineEdit(this);
+    SeqFileEdit->setObjectName("SeqFileEdit");
+    ListView1 = new QTreeView(this);
+    ListView1->setObjectName("ListView1");
+    ListView1->setRootIsDecorated(false);
+    ListView1->setItemsExpandable(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setModel(&conditionsModel_);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setSortingEnabled(false);
+    ListView1->header()->setSectionsClickable(true);
+    ListView1->header()->setStretchLastSection(false);
+    ListView1->header()->setDefaultSectionSize(kListColumnWidth);
+    for (int column = 0; column < kColumnCount; ++column) {
+        ListView1->header()->resizeSection(column, kListColumnWidth);
+    }
+    AddButton = Button(this, "AddButton", "Add Enzyme(s)");
+    RedButton = Button(this, "RedButton", "Edit");
+    DelButton = Button(this, "DelButton", "Delete");
+    ChangeButton = Button(this, "ChangeButton", "Change");
+    MapButton = Button(this, "MapButton", "Build Map");
+    SaveButton = Button(this, "SaveButton", "Save Fragment");
+    SelectAllButton = Button(this, "SelectAllButton", "Select All");
+    OpenRFLButton = Button(this, "OpenRFLButton", "Open RFL");
+    SaveRFLButton = Button(this, "SaveRFLButton", "Save RFL");
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(SeqFileEdit, 1, 0);
+    grid->addWidget(ChangeButton, 1, 1);
+    grid->addWidget(SaveButton, 2, 1);
+    grid->addWidget(ListView1, 3, 0);
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* button : {AddButton, RedButton, DelButton, MapButton, SelectAllButton}) {
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    grid->addLayout(buttons, 3, 1);
+    auto* files = new QHBoxLayout;
+    files->addWidget(OpenRFLButton);
+    files->addWidget(SaveRFLButton);
+    files->addStretch();
+    grid->addLayout(files, 4, 0);
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(0, 1);
+
+    setTabOrder(ListView1, AddButton);
+    setTabOrder(AddButton, RedButton);
+    setTabOrder(RedButton, DelButton);
+    setTabOrder(DelButton, SeqFileEdit);
+    setTabOrder(SeqFileEdit, ChangeButton);
+    setTabOrder(ChangeButton, MapButton);
+    setTabOrder(MapButton, SaveButton);
+    setTabOrder(SaveButton, SelectAllButton);
+    setTabOrder(SelectAllButton, OpenRFLButton);
+    setTabOrder(OpenRFLButton, SaveRFLButton);
+}
+
+void TKMapping::ConnectHandlers() {
+    ConnectClick(ChangeButton, errors_, this, [this] { ChangeButtonClick(); });
+    ConnectClick(AddButton, errors_, this, [this] { AddButtonClick(); });
+    ConnectClick(RedButton, errors_, this, [this] { RedButtonClick(); });
+    ConnectClick(DelButton, errors_, this, [this] { DelButtonClick(); });
+    ConnectClick(SelectAllButton, errors_, this, [this] { SelectAllButtonClick(); });
+    ConnectClick(MapButton, errors_, this, [this] { MapButtonClick(); });
+    ConnectClick(SaveButton, errors_, this, [this] { SaveButtonClick(); });
+    ConnectClick(OpenRFLButton, errors_, this, [this] { OpenRFLButtonClick(); });
+    ConnectClick(SaveRFLButton, errors_, this, [this] { SaveRFLButtonClick(); });
+    connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        errors_.Run(this, [this, column] { ListView1ColumnClick(column); });
+    });
+}
+
+void TKMapping::FormCreate() {
+    std::error_code ignored;
+    workFolder_ = std::filesystem::current_path(ignored).string();
+}
+
+std::string TKMapping::SequenceFileText() const { return FromQt(SeqFileEdit->text()); }
+
+void TKMapping::ChangeButtonClick() {
+    auto& settings = OpenDialog1.Settings();
+    settings.initialFolder = DataFolder(workFolder_, "SEQ");
+    settings.fileName.clear();
+    settings.filter = "Sequences|*.SEQ";
+    settings.defaultExtension = "SEQ";
+    if (!OpenDialog1.Execute(this)) {
+        return;
+    }
+    const std::string path = OpenDialog1.FileName();
+    SeqFileEdit->setText(ToQt(FileNameOf(path)));
+    LoadSequence(path, sequence_, *peers_.progress);
+}
+
+void TKMapping::AddButtonClick() { peers_.chooser->ShowModal(); }
+
+void TKMapping::RedButtonClick() {
+    peers_.editor->Fill(conditions_.entries);
+    peers_.editor->show();
+    peers_.editor->raise();
+    peers_.editor->activateWindow();
+}
+
+void TKMapping::DelButtonClick() {
+    std::vector<bool> selected(conditions_.entries.size(), false);
+    for (const QModelIndex& row : ListView1->selectionModel()->selectedRows()) {
+        selected[static_cast<std::size_t>(row.row())] = true;
+    }
+    conditionsModel_.DeleteRows(selected);
+}
+
+void TKMapping::SelectAllButtonClick() { conditionsModel_.ToggleAll(); }
+
+void TKMapping::ListView1ColumnClick(int column) { conditionsModel_.Order(column); }
+
+void TKMapping::MapButtonClick() {
+    const RegionList regions = BuildRegions(sequence_, conditions_);
+    peers_.map->ShowRegions(regions, static_cast<int32_t>(sequence_.size()));
+}
+
+void TKMapping::SaveButtonClick() {
+    const int32_t first = ParseCoordinate(
+        InputBox(dialogs_, this, "First Coordinate", "\nInput First Coordinate", "0"));
+    const int32_t second = ParseCoordinate(
+        InputBox(dialogs_, this, "Second Coordinate", "\nInput Second Coordinate", "0"));
+    const int64_t count = FragmentCount(first, second);
+    if (!SaveDialog1.Execute(this)) {
+        return;
+    }
+    ExportFragment(sequence_, first, count, SaveDialog1.FileName());
+}
+
+void TKMapping::OpenRFLButtonClick() {
+    auto& settings = OpenDialog1.Settings();
+    settings.initialFolder = DataFolder(workFolder_, "RFL");
+    settings.fileName.clear();
+    settings.filter = "Fragment Length Files|*.RFL";
+    settings.defaultExtension = "RFL";
+    if (!OpenDialog1.Execute(this)) {
+        return;
+    }
+    conditionsModel_.ReadConditions(OpenDialog1.FileName());
+}
+
+void TKMapping::SaveRFLButtonClick() {
+    auto& settings = SaveDialog1.Settings();
+    settings.initialFolder = DataFolder(workFolder_, "RFL");
+    settings.filter = "Conditions|*.RFL";
+    settings.defaultExtension = "RFL";
+    if (!SaveDialog1.Execute(this)) {
+        return;
+    }
+    WriteConditionsFile(SaveDialog1.FileName(), conditions_);
+}
+
+void TKMapping::closeEvent(QCloseEvent* event) {
+    event->accept();
+    QCoreApplication::quit();
+}
+
+}  // namespace tessaly::ui

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "analysis/sequence.h"
+#include "files/enzyme_entry.h"
+#include "ui/enzyme_list_model.h"
+#include "ui/error_reporter.h"
+#include "ui/file_dialog.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+
+namespace tessaly::ui {
+
+class TForm3;
+class TFileForm;
+class TMapForm;
+class TRChoosing;
+
+// The main window: the sequence file box, the conditions list and the
+// buttons from which every operation is reached. It owns the sequence and
+// the conditions list.
+class TKMapping : public QWidget {
+public:
+    struct Peers {
+        TForm3* editor;
+        TFileForm* progress;
+        TMapForm* map;
+        TRChoosing* chooser;
+    };
+
+    TKMapping(UserDialogs& dialogs, ErrorReporter& errors);
+    void Connect(const Peers& peers) { peers_ = peers; }
+
+    // What the other windows reach.
+    EnzymeListModel& ConditionsModel() { return conditionsModel_; }
+    const ConditionsList& Conditions() const { return conditions_; }
+    const Sequence& LoadedSequence() const { return sequence_; }
+    const std::string& WorkFolder() const { return workFolder_; }
+    std::string SequenceFileText() const;
+
+    // Handlers.
+    void FormCreate();
+    void ChangeButtonClick();
+    void AddButtonClick();
+    void RedButtonClick();
+    void DelButtonClick();
+    void SelectAllButtonClick();
+    void ListView1ColumnClick(int column);
+    void MapButtonClick();
+    void SaveButtonClick();
+    void OpenRFLButtonClick();
+    void SaveRFLButtonClick();
+
+    QTreeView* ListView1;
+    QPushButton* AddButton;
+    QPushButton* RedButton;
+    QPushButton* DelButton;
+    QLineEdit* SeqFileEdit;
+    QPushButton* ChangeButton;
+    QPushButton* MapButton;
+    QPushButton* SaveButton;
+    QPushButton* SelectAllButton;
+    QPushButton* OpenRFLButton;
+    QPushButton* SaveRFLButton;
+    QLabel* Label1;
+    FileDialog OpenDialog1;
+    FileDialog SaveDialog1;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void ConnectHandlers();
+
+    UserDialogs& dialogs_;
+    ErrorReporter& errors_;
+    Peers peers_{};
+    std::string workFolder_;
+    Sequence sequence_;
+    ConditionsList conditions_;
+    EnzymeListModel conditionsModel_;
+};
+
+}  // namespace tessaly::ui

@@ -1,0 +1,133 @@
+#include "ui/Unit2.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+#include "ui/Unit1.h"
+#include "ui/data_folders.h"
+#include "ui/handlers.h"
+#include "ui/item_views.h"
+#include "ui/text_codec.h"
+
+namespace tessaly::ui {
+
+TRChoosing::TRChoosing(UserDialogs& dialogs, ErrorReporter& errors)
+    : OpenEnzymeListDialog(dialogs, FileDialogKind::Open),
+      errors_(errors),
+      chooserModel_(chooserList_, {2, true, true}) {
+    setObjectName("RChoosing");
+    setWindowTitle("Choosing of Enzymes");
+    setWindowModality(Qt::ApplicationModal);
+    setSizeGripEnabled(true);
+    resize(538, 336);
+    OpenEnzymeListDialog.Settings().title = "Choosing of Enzyme List";
+    BuildControls();
+    ConnectHandlers();
+}
+
+void TRChoosing::BuildControls() {
+    Label1 = new QLabel("Ezyme List", this);
+    Label1->setObjectName("Label1");
+    RSetEdit = new QLineEdit(this);
+    RSetEdit->setObjectName("RSetEdit");
+    ChangeButton = new QPushButton("Change", this);
+    ChangeButton->setObjectName("ChangeButton");
+    Label2 = new QLabel("Enzymes:", this);
+    Label2->setObjectName("Label2");
+    ListView1 = new QTreeView(this);
+    ListView1->setObjectName("ListView1");
+    ListView1->setRootIsDecorated(false);
+    ListView1->setItemsExpandable(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setModel(&chooserModel_);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    ListView1->setEditTriggers(QAbstractItemView::SelectedClicked |
+                               QAbstractItemView::EditKeyPressed);
+    ListView1->setSortingEnabled(false);
+    QHeaderView* header = ListView1->header();
+    header->setSectionsClickable(true);
+    header->setStretchLastSection(false);
+    header->resizeSection(0, 200);
+    header->resizeSection(1, 100);
+    header->setSectionResizeMode(1, QHeaderView::Fixed);
+    LimitColumnWidth(*header, 0, 100, 300);
+    SelectAllButton = new QPushButton("Select All", this);
+    SelectAllButton->setObjectName("SelectAllButton");
+    AddButton = new QPushButton("Add", this);
+    AddButton->setObjectName("AddButton");
+    CancelButton = new QPushButton("Cancel", this);
+    CancelButton->setObjectName("CancelButton");
+    AddButton->setAutoDefault(false);
+    CancelButton->setAutoDefault(false);
+    ChangeButton->setAutoDefault(false);
+    SelectAllButton->setAutoDefault(false);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(RSetEdit, 1, 0);
+    grid->addWidget(ChangeButton, 1, 1);
+    grid->addWidget(Label2, 2, 0);
+    grid->addWidget(ListView1, 3, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(SelectAllButton);
+    buttons->addWidget(AddButton);
+    buttons->addWidget(CancelButton);
+    buttons->addStretch();
+    grid->addLayout(buttons, 4, 0, 1, 2);
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(0, 1);
+
+    setTabOrder(ListView1, RSetEdit);
+    setTabOrder(RSetEdit, ChangeButton);
+    setTabOrder(ChangeButton, AddButton);
+    setTabOrder(AddButton, CancelButton);
+    setTabOrder(CancelButton, SelectAllButton);
+}
+
+void TRChoosing::ConnectHandlers() {
+    ConnectClick(ChangeButton, errors_, this, [this] { ChangeButtonClick(); });
+    ConnectClick(SelectAllButton, errors_, this, [this] { SelectAllButtonClick(); });
+    ConnectClick(AddButton, errors_, this, [this] { AddButtonClick(); });
+    ConnectClick(CancelButton, errors_, this, [this] { CancelButtonClick(); });
+    connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        errors_.Run(this, [this, column] { ListView1ColumnClick(column); });
+    });
+}
+
+void TRChoosing::ShowModal() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TRChoosing::ChangeButtonClick() {
+    auto& settings = OpenEnzymeListDialog.Settings();
+    settings.initialFolder = DataFolder(mainWindow_->WorkFolder(), "PATTERNS");
+    settings.filter = "Text Files|*.TXT";
+    settings.defaultExtension = "TXT";
+    if (!OpenEnzymeListDialog.Execute(this)) {
+        return;
+    }
+    RSetEdit->setText(ToQt(OpenEnzymeListDialog.FileName()));
+    chooserModel_.ReadEnzymes(OpenEnzymeListDialog.FileName());
+}
+
+void TRChoosing::SelectAllButtonClick() { chooserModel_.ToggleAll(); }
+
+void TRChoosing::ListView1ColumnClick(int column) { chooserModel_.Order(column); }
+
+void TRChoosing::AddButtonClick() {
+    CommitPendingEdit(*ListView1);
+    mainWindow_->ConditionsModel().AppendChosen(chooserList_);
+    close();
+}
+
+void TRChoosing::CancelButtonClick() { close(); }
+
+}  // namespace tessaly::ui

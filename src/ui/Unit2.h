@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+
+#include "files/enzyme_entry.h"
+#include "ui/enzyme_list_model.h"
+#include "ui/error_reporter.h"
+#include "ui/file_dialog.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+
+namespace tessaly::ui {
+
+class TKMapping;
+
+// The enzyme chooser: a catalogue read from a list file, from which the
+// checked enzymes are appended to the main window's conditions list. Shown
+// modally; it keeps its rows, marks and order from one showing to the next.
+class TRChoosing : public QDialog {
+public:
+    TRChoosing(UserDialogs& dialogs, ErrorReporter& errors);
+    void Connect(TKMapping* mainWindow) { mainWindow_ = mainWindow; }
+
+    // Shows the window modally; control returns to the caller at once, and
+    // the other windows take no input until it closes.
+    void ShowModal();
+    const ConditionsList& ChooserList() const { return chooserList_; }
+    EnzymeListModel& ChooserModel() { return chooserModel_; }
+
+    void ChangeButtonClick();
+    void SelectAllButtonClick();
+    void ListView1ColumnClick(int column);
+    void AddButtonClick();
+    void CancelButtonClick();
+
+    QTreeView* ListView1;
+    QLineEdit* RSetEdit;
+    QPushButton* ChangeButton;
+    QPushButton* AddButton;
+    QPushButton* CancelButton;
+    QPushButton* SelectAllButton;
+    QLabel* Label1;
+    QLabel* Label2;
+    FileDialog OpenEnzymeListDialog;
+
+private:
+    void BuildControls();
+    void ConnectHandlers();
+
+    ErrorReporter& errors_;
+    TKMapping* mainWindow_ = nullptr;
+    ConditionsList chooserList_;
+    EnzymeListModel chooserModel_;
+};
+
+}  // namespace tessaly::ui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "files/enzyme_entry.h"
+#include "ui/conditions_grid_model.h"
+#include "ui/error_reporter.h"
+
+class QPushButton;
+class QTableView;
+
+namespace tessaly::ui {
+
+class TKMapping;
+
+// The conditions editor: the whole conditions list as a grid of text cells.
+// OK writes the grid back over the list (entries with an empty name are
+// dropped, all come back unchecked); the close box discards the edits.
+class TForm3 : public QWidget {
+public:
+    explicit TForm3(ErrorReporter& errors);
+    void Connect(TKMapping* mainWindow) { mainWindow_ = mainWindow; }
+
+    void Fill(const std::vector<EnzymeEntry>& entries);
+    // The grid as the user sees it: row 0 the headings, then one row per entry.
+    int RowCount() const;
+    std::string Cell(int column, int row) const;
+
+    void Button1Click();
+
+    QTableView* REditing;
+    QPushButton* Button1;
+
+private:
+    ErrorReporter& errors_;
+    TKMapping* mainWindow_ = nullptr;
+    ConditionsGridModel grid_;
+};
+
+}  // namespace tessaly::ui

@@ -1,0 +1,163 @@
+#include "ui/enzyme_list_model.h"
+
+#include "files/conditions_file.h"
+#include "files/conditions_rules.h"
+#include "files/enzyme_list_file.h"
+#include "ui/text_codec.h"
+
+namespace tessaly::ui {
+
+EnzymeListModel::EnzymeListModel(ConditionsList& list, Options options, QObject* parent)
+    : QAbstractTableModel(parent), list_(list), options_(options) {}
+
+int EnzymeListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(list_.entries.size());
+}
+
+int EnzymeListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : options_.columns;
+}
+
+std::string* EnzymeListModel::TextAt(const QModelIndex& index) const {
+    EnzymeEntry& entry = list_.entries[static_cast<std::size_t>(index.row())];
+    switch (index.column()) {
+        case 0:
+            return &entry.name;
+        case 1:
+            return &entry.site;
+        case 2:
+            return &entry.minSize;
+        default:
+            return &entry.maxSize;
+    }
+}
+
+QVariant EnzymeListModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
+        return {};
+    }
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        return ToQt(*TextAt(index));
+    }
+    if (role == Qt::CheckStateRole && index.column() == 0) {
+        return list_.entries[static_cast<std::size_t>(index.row())].checked ? Qt::Checked
+                                                                            : Qt::Unchecked;
+    }
+    return {};
+}
+
+bool EnzymeListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || index.column() != 0) {
+        return false;
+    }
+    EnzymeEntry& entry = list_.entries[static_cast<std::size_t>(index.row())];
+    if (role == Qt::CheckStateRole) {
+        entry.checked = value.value<Qt::CheckState>() == Qt::Checked;
+    } else if (role == Qt::EditRole && options_.namesEditable) {
+        entry.name = FromQt(value.toString());
+    } else {
+        return false;
+    }
+    emit dataChanged(index, index, {role, Qt::DisplayRole});
+    return true;
+}
+
+Qt::ItemFlags EnzymeListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    Qt::ItemFlags flags = Qt::ItemIsEnabled;
+    if (index.column() == 0 || !options_.onlyNamesSelectable) {
+        flags |= Qt::ItemIsSelectable;
+    }
+    if (index.column() == 0) {
+        flags |= Qt::ItemIsUserCheckable;
+        if (options_.namesEditable) {
+            flags |= Qt::ItemIsEditable;
+        }
+    }
+    return flags;
+}
+
+QVariant EnzymeListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= options_.columns) {
+        return {};
+    }
+    return ToQt(kConditionsColumnCaptions[static_cast<std::size_t>(section)]);
+}
+
+void EnzymeListModel::Order(int column) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<std::size_t> order;
+    try {
+        order = OrderByColumn(list_, column);
+    } catch (...) {
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        throw;
+    }
+    std::vector<int> newRowOf(order.size());
+    for (std::size_t newRow = 0; newRow < order.size(); ++newRow) {
+        newRowOf[order[newRow]] = static_cast<int>(newRow);
+    }
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before) {
+        after.append(this->index(newRowOf[static_cast<std::size_t>(index.row())], index.column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void EnzymeListModel::ToggleAll() {
+    ToggleAllChecks(list_);
+    if (!list_.entries.empty()) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
+    }
+}
+
+template <typename Change>
+void EnzymeListModel::Rewrite(Change&& change) {
+    beginResetModel();
+    try {
+        change();
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void EnzymeListModel::DeleteRows(const std::vector<bool>& selected) {
+    Rewrite([&] { DeleteSelectedEntries(list_, selected); });
+}
+
+void EnzymeListModel::ReplaceEntries(std::vector<EnzymeEntry> entries) {
+    Rewrite([&] { list_.entries = std::move(entries); });
+}
+
+void EnzymeListModel::AppendChosen(const ConditionsList& chooser) {
+    ConditionsList grown = list_;
+    AddChosenEntries(chooser, grown);
+    const int first = rowCount();
+    const int last = static_cast<int>(grown.entries.size()) - 1;
+    if (last < first) {
+        return;
+    }
+    beginInsertRows({}, first, last);
+    list_.entries = std::move(grown.entries);
+    endInsertRows();
+}
+
+void EnzymeListModel::ReadConditions(const std::string& path) {
+    ConditionsList loaded;
+    ReadConditionsFile(path, loaded);  // throws before anything changes here
+    ReplaceEntries(std::move(loaded.entries));
+}
+
+void EnzymeListModel::ReadEnzymes(const std::string& path) {
+    Rewrite([&] { ReadEnzymeList(path, list_); });
+}
+
+}  // namespace tessaly::ui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "ui/user_dialogs.h"
+
+namespace tessaly::ui {
+
+// The application's one top-level handler for failures: runs a handler and,
+// when it throws, shows the message in a modal box captioned with the
+// application title, then returns so the event loop goes on. Nothing that a
+// handler throws gets past it into Qt.
+class ErrorReporter {
+public:
+    explicit ErrorReporter(UserDialogs& dialogs) : dialogs_(dialogs) {}
+
+    void Run(QWidget* parent, const std::function<void()>& handler) noexcept;
+    void Report(QWidget* parent, std::exception_ptr failure) noexcept;
+
+private:
+    UserDialogs& dialogs_;
+};
+
+// The message a failure shows, before the full-stop rule.
+std::string MessageOf(std::exception_ptr failure);
+
+inline constexpr const char* kApplicationTitle = "Tessaly";
+
+}  // namespace tessaly::ui

@@ -1,0 +1,20 @@
+#include "ui/file_dialog.h"
+
+namespace tessaly::ui {
+
+bool FileDialog::Execute(QWidget* parent) {
+    const auto chosen = dialogs_.ChooseFile(parent, kind_, settings_);
+    if (!chosen) {
+        return false;
+    }
+    settings_.fileName = *chosen;
+    return true;
+}
+
+std::string InputBox(UserDialogs& dialogs, QWidget* parent, const std::string& caption,
+                     const std::string& prompt, const std::string& defaultText) {
+    const InputBoxSettings settings{caption, prompt, defaultText, 255};
+    return dialogs.AskText(parent, settings).value_or(defaultText);
+}
+
+}  // namespace tessaly::ui

@@ -1,0 +1,78 @@
+#include "ui/qt_user_dialogs.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+#include "ui/text_codec.h"
+
+namespace tessaly::ui {
+
+QStringList NameFiltersOf(const std::string& filter) {
+    const QStringList parts = ToQt(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        filters.append(parts[i] + " (" + patterns + ")");
+    }
+    return filters;
+}
+
+std::optional<std::string> QtUserDialogs::ChooseFile(QWidget* parent, FileDialogKind kind,
+                                                     const FileDialogSettings& settings) {
+    QFileDialog dialog(parent, ToQt(settings.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(kind == FileDialogKind::Open ? QFileDialog::AcceptOpen
+                                                      : QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setSizeGripEnabled(true);
+    if (!settings.initialFolder.empty()) {
+        dialog.setDirectory(ToQt(settings.initialFolder));
+    }
+    if (!settings.filter.empty()) {
+        dialog.setNameFilters(NameFiltersOf(settings.filter));
+    }
+    dialog.setDefaultSuffix(ToQt(settings.defaultExtension));
+    if (!settings.fileName.empty()) {
+        dialog.selectFile(ToQt(settings.fileName));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return FromQt(dialog.selectedFiles().front());
+}
+
+std::optional<std::string> QtUserDialogs::AskText(QWidget* parent,
+                                                  const InputBoxSettings& settings) {
+    QDialog box(parent);
+    box.setWindowTitle(ToQt(settings.caption));
+    auto* prompt = new QLabel(ToQt(settings.prompt), &box);
+    auto* edit = new QLineEdit(ToQt(settings.defaultText), &box);
+    edit->setMaxLength(settings.maxLength);
+    edit->selectAll();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(prompt);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    if (box.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return FromQt(edit->text());
+}
+
+void QtUserDialogs::ShowError(QWidget* parent, const std::string& caption,
+                              const std::string& text) {
+    QMessageBox box(QMessageBox::Critical, ToQt(caption), ToQt(text), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace tessaly::ui

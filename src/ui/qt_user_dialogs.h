@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+
+#include "ui/user_dialogs.h"
+
+namespace tessaly::ui {
+
+// The real dialogs: Qt's file dialog set up from the settings (no question
+// before overwriting, a typed name of a missing file accepted), a small
+// input box, and a critical message box.
+class QtUserDialogs : public UserDialogs {
+public:
+    std::optional<std::string> ChooseFile(QWidget* parent, FileDialogKind kind,
+                                          const FileDialogSettings& settings) override;
+    std::optional<std::string> AskText(QWidget* parent, const InputBoxSettings& settings) override;
+    void ShowError(QWidget* parent, const std::string& caption, const std::string& text) override;
+};
+
+// "Sequences|*.SEQ" as Qt writes it: "Sequences (*.SEQ)", one per pair.
+QStringList NameFiltersOf(const std::string& filter);
+
+}  // namespace tessaly::ui

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace tessaly::ui {
+
+// What a file dialog is set up with; a setting a handler does not give
+// keeps what the dialog's last use left. The filter is pairs of description
+// and pattern separated by "|", as in "Sequences|*.SEQ".
+struct FileDialogSettings {
+    std::string title;
+    std::string initialFolder;
+    std::string fileName;
+    std::string filter;
+    std::string defaultExtension;
+
+    friend bool operator==(const FileDialogSettings&, const FileDialogSettings&) = default;
+};
+
+enum class FileDialogKind { Open, Save };
+
+struct InputBoxSettings {
+    std::string caption;
+    std::string prompt;
+    std::string defaultText;
+    int maxLength = 255;
+};
+
+// Every modal question the windows ask goes through here, so that tests can
+// answer them and check how they were set up.
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+
+    // The chosen path, or nothing when the user cancels.
+    virtual std::optional<std::string> ChooseFile(QWidget* parent, FileDialogKind kind,
+                                                  const FileDialogSettings& settings) = 0;
+    // The typed text, or nothing when the user cancels.
+    virtual std::optional<std::string> AskText(QWidget* parent,
+                                               const InputBoxSettings& settings) = 0;
+    // A modal error box with one OK button.
+    virtual void ShowError(QWidget* parent, const std::string& caption,
+                           const std::string& text) = 0;
+};
+
+}  // namespace tessaly::ui

@@ -1,0 +1,18 @@
+#include "ui/windows.h"
+
+namespace tessaly::ui {
+
+TessalyWindows::TessalyWindows(UserDialogs& dialogs)
+    : errors_(dialogs),
+      kMapping_(std::make_unique<TKMapping>(dialogs, errors_)),
+      form3_(std::make_unique<TForm3>(errors_)),
+      fileForm_(std::make_unique<TFileForm>()),
+      mapForm_(std::make_unique<TMapForm>(dialogs, errors_)),
+      rChoosing_(std::make_unique<TRChoosing>(dialogs, errors_)) {
+    kMapping_->Connect({form3_.get(), fileForm_.get(), mapForm_.get(), rChoosing_.get()});
+    form3_->Connect(kMapping_.get());
+    mapForm_->Connect(kMapping_.get());
+    rChoosing_->Connect(kMapping_.get());
+}
+
+}  // namespace tessaly::ui

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/user_dialogs.h"
+
+namespace tessaly::testing {
+
+// Answers the windows' dialogs from queues filled by the test and records
+// how each dialog was set up. A question nobody queued an answer for is
+// recorded and answered as cancelled.
+class ScriptedDialogs : public ui::UserDialogs {
+public:
+    struct FileCall {
+        ui::FileDialogKind kind;
+        ui::FileDialogSettings settings;
+    };
+    struct ErrorCall {
+        std::string caption;
+        std::string text;
+    };
+
+    std::optional<std::string> ChooseFile(QWidget*, ui::FileDialogKind kind,
+                                          const ui::FileDialogSettings& settings) override {
+        fileCalls.push_back({kind, settings});
+        return Next(fileAnswers);
+    }
+    std::optional<std::string> AskText(QWidget*, const ui::InputBoxSettings& settings) override {
+        textCalls.push_back(settings);
+        return Next(textAnswers);
+    }
+    void ShowError(QWidget*, const std::string& caption, const std::string& text) override {
+        errors.push_back({caption, text});
+    }
+
+    std::deque<std::optional<std::string>> fileAnswers;
+    std::deque<std::optional<std::string>> textAnswers;
+    std::vector<FileCall> fileCalls;
+    std::vector<ui::InputBoxSettings> textCalls;
+    std::vector<ErrorCall> errors;
+    int unanswered = 0;
+
+private:
+    std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers) {
+        if (answers.empty()) {
+            ++unanswered;
+            return std::nullopt;
+        }
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+}  // namespace tessaly::testing

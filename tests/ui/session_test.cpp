@@ -1,0 +1,131 @@
+// A whole session on the sample data, driven through the real windows.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
+
+#include "analysis/map_layout.h"
+#include "support/temp_folder.h"
+#include "ui/windows.h"
+#include "scripted_dialogs.h"
+#include "work_folder.h"
+
+namespace tessaly {
+
+using testing::ReadBytes;
+
+class SessionTest : public QObject {
+    Q_OBJECT
+
+private:
+    template <typename Control>
+    Control* Find(QWidget& window, const char* name) {
+        auto* control = window.findChild<Control*>(name);
+        if (control == nullptr) {
+            qFatal("no control %s", name);
+        }
+        return control;
+    }
+
+    void Click(QWidget& window, const char* button) {
+        // A radio button takes clicks on its indicator and label only.
+        QAbstractButton* control = Find<QAbstractButton>(window, button);
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
+    }
+
+    static QString CellText(QAbstractItemModel* model, int row, int column) {
+        return model->index(row, column).data().toString();
+    }
+
+private slots:
+    void MapsTheSampleAndSavesTheReport() {
+        testing::WorkFolderCopy work;
+        testing::ScriptedDialogs dialogs;
+        ui::TessalyWindows windows(dialogs);
+        ui::TKMapping& main = windows.KMapping();
+        ui::TMapForm& map = windows.MapForm();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(!map.isVisible());
+
+        // Choose the sample sequence: only its name shows in the box.
+        dialogs.fileAnswers.push_back(work.File("SEQ/PBAD30.SEQ"));
+        Click(main, "ChangeButton");
+        QCOMPARE(Find<QLineEdit>(main, "SeqFileEdit")->text(), QString("PBAD30.SEQ"));
+        QCOMPARE(main.LoadedSequence().size(), std::size_t{4923});
+        QVERIFY(!windows.FileForm().isVisible());
+
+        // Open the sample conditions: five entries, three checked.
+        dialogs.fileAnswers.push_back(work.File("RFL/PBAD30.RFL"));
+        Click(main, "OpenRFLButton");
+        QAbstractItemModel* list = Find<QTreeView>(main, "ListView1")->model();
+        QCOMPARE(list->rowCount(), 5);
+        QCOMPARE(CellText(list, 1, 0), QString("AvaI"));
+        QCOMPARE(CellText(list, 1, 1), QString("CYCGRG"));
+        QCOMPARE(list->index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+        QCOMPARE(list->index(3, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(),
+                 Qt::Unchecked);
+
+        Click(main, "MapButton");
+        QVERIFY(map.isVisible());
+        QAbstractItemModel* table = Find<QTableView>(map, "FrTable")->model();
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(CellText(table, 0, 0), QString("1"));
+        QCOMPARE(CellText(table, 0, 1), QString("2308"));
+        QCOMPARE(CellText(table, 1, 2), QString("3074"));
+        QVERIFY(Find<QRadioButton>(map, "RadioButton1")->isChecked());
+        QVERIFY(Find<QLabel>(map, "Map")->isVisible());
+        QVERIFY(!Find<QTableView>(map, "FrTable")->isVisible());
+
+        // The picture is the layout's replay, pixel for pixel.
+        const MapRaster expected =
+            ReplayMap(MapLayout(641, 401, 4923, {{2308, 2847}, {2847, 3074}}));
+        const QImage& picture = map.Picture();
+        QCOMPARE(picture.size(), QSize(641, 401));
+        for (int y = 0; y < 401; ++y) {
+            for (int x = 0; x < 641; ++x) {
+                if (picture.pixel(x, y) != expected.At(x, y)) {
+                    QFAIL(qPrintable(QString("pixel %1, %2 differs").arg(x).arg(y)));
+                }
+            }
+        }
+
+        // Switch to the table, then build again: the view goes back to the map.
+        Click(map, "RadioButton2");
+        QVERIFY(Find<QTableView>(map, "FrTable")->isVisible());
+        QVERIFY(!Find<QLabel>(map, "Map")->isVisible());
+        Click(main, "MapButton");
+        QVERIFY(Find<QRadioButton>(map, "RadioButton1")->isChecked());
+        QVERIFY(Find<QLabel>(map, "Map")->isVisible());
+        QVERIFY(!Find<QTableView>(map, "FrTable")->isVisible());
+
+        // The report writes the table as shown, an edited number included.
+        dialogs.fileAnswers.push_back(work.File("F/session.F"));
+        Click(map, "SaveFragmentsButton");
+        QCOMPARE(ReadBytes(work.File("F/session.F")), ReadBytes(work.File("F/PBAD30.F")));
+        QVERIFY(table->setData(table->index(1, 0), "second", Qt::EditRole));
+        dialogs.fileAnswers.push_back(work.File("F/edited.F"));
+        Click(map, "SaveFragmentsButton");
+        std::string edited = ReadBytes(work.File("F/PBAD30.F"));
+        edited.replace(edited.find("2\t2847"), 1, "second");
+        QCOMPARE(ReadBytes(work.File("F/edited.F")), edited);
+
+        // Export the first eleven letters.
+        dialogs.textAnswers = {"0", "10"};
+        dialogs.fileAnswers.push_back(work.File("stretch.txt"));
+        Click(main, "SaveButton");
+        QCOMPARE(ReadBytes(work.File("stretch.txt")), std::string("GCTAGCGGAGT\r\n"));
+
+        QCOMPARE(dialogs.errors.size(), std::size_t{0});
+        QCOMPARE(dialogs.unanswered, 0);
+    }
+};
+
+}  // namespace tessaly
+
+QTEST_MAIN(tessaly::SessionTest)
+#include "session_test.moc"
