@@ -22,7 +22,7 @@ int64_t RoundHalfToEven(long double value) {
 }
 
 class StripGeometry {
-public:
+  public:
     StripGeometry(int32_t width, int32_t height, int32_t n)
         : width_(width),
           height_(height),
@@ -53,7 +53,7 @@ public:
         return stroke;
     }
 
-private:
+  private:
     int32_t width_;
     int32_t height_;
     int32_t n_;
@@ -61,7 +61,7 @@ private:
 };
 
 class RasterPainter {
-public:
+  public:
     explicit RasterPainter(MapRaster& raster) : raster_(raster) {}
 
     void Fill(uint32_t pixel) { std::fill(raster_.pixels.begin(), raster_.pixels.end(), pixel); }
@@ -77,7 +77,7 @@ public:
         }
     }
 
-private:
+  private:
     void Plot(int64_t x, int64_t y, uint32_t pixel) {
         if (x >= 0 && y >= 0 && x < raster_.width && y < raster_.height) {
             raster_.pixels[static_cast<std::size_t>(y * raster_.width + x)] = pixel;

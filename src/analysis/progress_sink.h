@@ -8,7 +8,7 @@ namespace tessaly {
 // then PumpEvents and Step for each chunk, and Finish once at the very end,
 // after a failure too.
 class ProgressSink {
-public:
+  public:
     virtual ~ProgressSink() = default;
     virtual void Start() = 0;
     virtual void SetMaximum(int32_t maximum) = 0;
@@ -19,7 +19,7 @@ public:
 
 // For callers that show nothing.
 class NullProgressSink final : public ProgressSink {
-public:
+  public:
     void Start() override {}
     void SetMaximum(int32_t) override {}
     void PumpEvents() override {}

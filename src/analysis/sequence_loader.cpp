@@ -29,13 +29,13 @@ constexpr std::array<char, 256> MakeLetterTable() {
 constexpr std::array<char, 256> kLetterTable = MakeLetterTable();
 
 class FinishOnExit {
-public:
+  public:
     explicit FinishOnExit(ProgressSink& progress) : progress_(progress) {}
     ~FinishOnExit() { progress_.Finish(); }
     FinishOnExit(const FinishOnExit&) = delete;
     FinishOnExit& operator=(const FinishOnExit&) = delete;
 
-private:
+  private:
     ProgressSink& progress_;
 };
 

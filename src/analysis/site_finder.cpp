@@ -16,7 +16,7 @@ constexpr std::size_t kWordBits = 64;
 // letters, whatever the site holds. The circle is handled by reading the
 // first L - 1 letters again after the end, so nothing is copied.
 class SiteMatcher {
-public:
+  public:
     explicit SiteMatcher(std::string_view site)
         : length_(site.size()), words_((site.size() + kWordBits - 1) / kWordBits) {
         masks_.assign(256 * words_, 0);
@@ -37,7 +37,7 @@ public:
         }
     }
 
-private:
+  private:
     static unsigned char LetterAt(const Sequence& sequence, std::size_t index) {
         const std::size_t n = sequence.size();
         return static_cast<unsigned char>(sequence[index < n ? index : index - n]);

@@ -9,7 +9,7 @@ namespace tessaly {
 // Draws a one-line progress bar on a terminal, redrawn only when the
 // percentage changes, and wipes it at the end.
 class TerminalProgressSink final : public ProgressSink {
-public:
+  public:
     explicit TerminalProgressSink(std::FILE* terminal) : terminal_(terminal) {}
 
     void Start() override;
@@ -18,7 +18,7 @@ public:
     void Step() override;
     void Finish() override;
 
-private:
+  private:
     void Draw();
 
     std::FILE* terminal_;

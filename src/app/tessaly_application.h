@@ -12,12 +12,12 @@ namespace tessaly {
 // the last line, so that nothing thrown while an event is delivered ever
 // unwinds through Qt's event loop.
 class TessalyApplication : public QApplication {
-public:
+  public:
     TessalyApplication(int& argc, char** argv);
     void SetErrorReporter(ui::ErrorReporter* errors) { errors_ = errors; }
     bool notify(QObject* receiver, QEvent* event) override;
 
-private:
+  private:
     ui::ErrorReporter* errors_ = nullptr;
 };
 

@@ -46,7 +46,9 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int32_t LengthOf(const Sequence& sequence) { return static_cast<int32_t>(sequence.size()); }
+int32_t LengthOf(const Sequence& sequence) {
+    return static_cast<int32_t>(sequence.size());
+}
 
 }  // namespace
 

@@ -24,8 +24,8 @@ void AppendChunk(std::string& out, std::string_view type, std::string_view data)
     out.append(type);
     out.append(data);
     const auto* checked = reinterpret_cast<const Bytef*>(out.data() + typeAt);
-    AppendBigEndian(out, static_cast<uint32_t>(crc32(0, checked, static_cast<uInt>(
-                                                                     type.size() + data.size()))));
+    AppendBigEndian(out, static_cast<uint32_t>(
+                             crc32(0, checked, static_cast<uInt>(type.size() + data.size()))));
 }
 
 // Scanlines of RGB triples, each preceded by filter type 0 (none).

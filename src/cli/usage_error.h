@@ -7,7 +7,7 @@ namespace tessaly {
 
 // A command line that cannot be run as written; exits with status 2.
 class UsageError : public std::runtime_error {
-public:
+  public:
     explicit UsageError(const std::string& hint) : std::runtime_error(hint) {}
 };
 

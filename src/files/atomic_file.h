@@ -15,7 +15,7 @@ namespace tessaly {
 // as a device or a FIFO, is written in place, since renaming would replace
 // the device node itself. A failed write throws FileError.
 class AtomicFileWriter {
-public:
+  public:
     explicit AtomicFileWriter(const std::string& path);
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -23,7 +23,7 @@ public:
     std::ostream& Stream() { return stream_; }
     void Commit();
 
-private:
+  private:
     void OpenInPlace();
     void OpenTemporary();
 

@@ -12,14 +12,18 @@ namespace tessaly {
 
 namespace {
 
-int Sign(int value) { return (value > 0) - (value < 0); }
+int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
 
 int CompareBytes(std::string_view first, std::string_view second) {
     // char_traits<char> compares as unsigned char, like memcmp.
     return Sign(first.compare(second));
 }
 
-int CompareIntegers(int32_t first, int32_t second) { return (first > second) - (first < second); }
+int CompareIntegers(int32_t first, int32_t second) {
+    return (first > second) - (first < second);
+}
 
 const std::string& SizeText(const EnzymeEntry& entry, int column) {
     return column == 2 ? entry.minSize : entry.maxSize;

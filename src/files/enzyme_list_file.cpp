@@ -8,12 +8,9 @@ namespace tessaly {
 void ReadEnzymes(std::istream& in, std::vector<EnzymeEntry>& entries) {
     LineReader reader(in);
     do {
-        EnzymeEntry entry;
-        entry.name = reader.ReadLine();
-        entry.site = reader.ReadLine();
-        entry.minSize = "0";
-        entry.maxSize = "0";
-        entries.push_back(std::move(entry));
+        std::string name = reader.ReadLine();
+        std::string site = reader.ReadLine();
+        entries.push_back({std::move(name), std::move(site), "0", "0", false});
     } while (!reader.AtEnd());
 }
 

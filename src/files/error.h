@@ -9,23 +9,23 @@ namespace tessaly {
 // text shown to the user; only the front ends' top-level handlers show it.
 // Message() keeps the whole text, NUL bytes included, which what() cannot.
 class Error : public std::runtime_error {
-public:
+  public:
     explicit Error(const std::string& message) : std::runtime_error(message), message_(message) {}
     const std::string& Message() const { return message_; }
 
-private:
+  private:
     std::string message_;
 };
 
 // A failure of the file system, keeping the system's error number so that
 // tests and callers can tell the causes apart.
 class FileError : public Error {
-public:
+  public:
     FileError(int systemError, const std::string& message)
         : Error(message), systemError_(systemError) {}
     int SystemError() const { return systemError_; }
 
-private:
+  private:
     int systemError_;
 };
 

@@ -8,7 +8,7 @@ namespace tessaly {
 
 // An owned POSIX file descriptor, closed on every path.
 class FileDescriptor {
-public:
+  public:
     FileDescriptor() = default;
     explicit FileDescriptor(int fd) : fd_(fd) {}
     FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.Release()) {}
@@ -23,7 +23,7 @@ public:
     // Closes now, reporting a failed close (where a delayed write error shows).
     void Close();
 
-private:
+  private:
     int fd_ = -1;
 };
 
@@ -41,13 +41,13 @@ void WriteFully(int fd, const char* data, std::size_t size);
 // A read-only stream buffer over a file; a failed read throws FileError out
 // of the reading call instead of passing for the end of the file.
 class FileReadBuffer : public std::streambuf {
-public:
+  public:
     explicit FileReadBuffer(const std::string& path) : file_(OpenForReading(path)) {}
 
-protected:
+  protected:
     int_type underflow() override;
 
-private:
+  private:
     FileDescriptor file_;
     std::array<char, 65536> buffer_{};
 };
@@ -55,17 +55,17 @@ private:
 // A write-only stream buffer over a descriptor it does not own; a failed
 // write throws FileError.
 class FileWriteBuffer : public std::streambuf {
-public:
+  public:
     FileWriteBuffer();
     void Attach(int fd) { fd_ = fd; }
     void Flush();
 
-protected:
+  protected:
     int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* data, std::streamsize size) override;
     int sync() override;
 
-private:
+  private:
     int fd_ = -1;
     std::array<char, 65536> buffer_{};
 };

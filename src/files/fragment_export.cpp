@@ -24,7 +24,8 @@ void ExportFragment(std::ostream& out, const Sequence& sequence, int32_t first, 
 
 void ExportFragment(const Sequence& sequence, int32_t first, int64_t count,
                     const std::string& path) {
-    WriteFileAtomically(path, [&](std::ostream& out) { ExportFragment(out, sequence, first, count); });
+    WriteFileAtomically(path,
+                        [&](std::ostream& out) { ExportFragment(out, sequence, first, count); });
 }
 
 }  // namespace tessaly

@@ -13,8 +13,8 @@ std::vector<std::vector<std::string>> RegionTableRows(const RegionList& regions)
     rows.reserve(regions.size());
     std::size_t number = 0;
     for (const Region& region : regions) {
-        rows.push_back({std::to_string(++number), std::to_string(region.First),
-                        std::to_string(region.Last)});
+        rows.push_back(
+            {std::to_string(++number), std::to_string(region.First), std::to_string(region.Last)});
     }
     return rows;
 }
@@ -31,8 +31,8 @@ void WriteFragmentReport(std::ostream& out, const FragmentReport& report) {
     WriteTabbedLine(out, report.listCaptions);
     for (const auto& entry : report.entries) {
         if (entry.checked) {
-            const std::array<std::string_view, 4> fields = {entry.name, entry.site,
-                                                            entry.minSize, entry.maxSize};
+            const std::array<std::string_view, 4> fields = {entry.name, entry.site, entry.minSize,
+                                                            entry.maxSize};
             WriteTabbedLine(out, fields);
         }
     }

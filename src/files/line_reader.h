@@ -10,13 +10,13 @@ namespace tessaly {
 // character, byte 26 or the physical end ends the file, and a line has no
 // length limit. Reading at the end gives the empty text.
 class LineReader {
-public:
+  public:
     explicit LineReader(std::istream& in) : source_(*in.rdbuf()) {}
 
     bool AtEnd();
     std::string ReadLine();
 
-private:
+  private:
     std::streambuf& source_;
     bool ended_ = false;
 };

@@ -60,8 +60,12 @@ void TFileForm::Step() {
     ShowPercentage();
 }
 
-void TFileForm::Finish() { hide(); }
+void TFileForm::Finish() {
+    hide();
+}
 
-void TFileForm::ShowPercentage() { ProgressGauge->setValue(ProgressPercentage(progress_, maximum_)); }
+void TFileForm::ShowPercentage() {
+    ProgressGauge->setValue(ProgressPercentage(progress_, maximum_));
+}
 
 }  // namespace tessaly::ui

@@ -13,7 +13,7 @@ namespace tessaly::ui {
 // window is held back (events are pumped without it), so no command can run
 // against a half-read sequence; repainting goes on.
 class TFileForm : public QWidget, public ProgressSink {
-public:
+  public:
     TFileForm();
 
     void Start() override;
@@ -24,7 +24,7 @@ public:
 
     QProgressBar* ProgressGauge;
 
-private:
+  private:
     void ShowPercentage();
 
     int32_t maximum_ = 0;

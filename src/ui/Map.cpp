@@ -130,10 +130,7 @@ void TMapForm::RadioButton2Click() {
 }
 
 void TMapForm::SaveFragmentsButtonClick() {
-    auto& settings = SaveDialog1.Settings();
-    settings.initialFolder = DataFolder(mainWindow_->WorkFolder(), "F");
-    settings.filter = "Fragment Files|*.F";
-    settings.defaultExtension = "F";
+    SaveDialog1.SetPlace(DataFolder(mainWindow_->WorkFolder(), "F"), "Fragment Files|*.F", "F");
     if (!SaveDialog1.Execute(this)) {
         return;
     }

@@ -20,7 +20,7 @@ class TKMapping;
 // The map window: the last map as a picture (white regions on the black
 // strip of the whole sequence) or as a table, and the fragment report.
 class TMapForm : public QWidget {
-public:
+  public:
     TMapForm(UserDialogs& dialogs, ErrorReporter& errors);
     void Connect(TKMapping* mainWindow) { mainWindow_ = mainWindow; }
 
@@ -42,7 +42,7 @@ public:
     QPushButton* SaveFragmentsButton;
     FileDialog SaveDialog1;
 
-private:
+  private:
     void BuildControls();
     void Draw(const RegionList& regions, int32_t n);
 

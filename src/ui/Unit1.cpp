@@ -135,14 +135,13 @@ void TKMapping::FormCreate() {
     workFolder_ = std::filesystem::current_path(ignored).string();
 }
 
-std::string TKMapping::SequenceFileText() const { return FromQt(SeqFileEdit->text()); }
+std::string TKMapping::SequenceFileText() const {
+    return FromQt(SeqFileEdit->text());
+}
 
 void TKMapping::ChangeButtonClick() {
-    auto& settings = OpenDialog1.Settings();
-    settings.initialFolder = DataFolder(workFolder_, "SEQ");
-    settings.fileName.clear();
-    settings.filter = "Sequences|*.SEQ";
-    settings.defaultExtension = "SEQ";
+    OpenDialog1.SetPlace(DataFolder(workFolder_, "SEQ"), "Sequences|*.SEQ", "SEQ");
+    OpenDialog1.ClearFileName();
     if (!OpenDialog1.Execute(this)) {
         return;
     }
@@ -151,7 +150,9 @@ void TKMapping::ChangeButtonClick() {
     LoadSequence(path, sequence_, *peers_.progress);
 }
 
-void TKMapping::AddButtonClick() { peers_.chooser->ShowModal(); }
+void TKMapping::AddButtonClick() {
+    peers_.chooser->ShowModal();
+}
 
 void TKMapping::RedButtonClick() {
     peers_.editor->Fill(conditions_.entries);
@@ -168,9 +169,13 @@ void TKMapping::DelButtonClick() {
     conditionsModel_.DeleteRows(selected);
 }
 
-void TKMapping::SelectAllButtonClick() { conditionsModel_.ToggleAll(); }
+void TKMapping::SelectAllButtonClick() {
+    conditionsModel_.ToggleAll();
+}
 
-void TKMapping::ListView1ColumnClick(int column) { conditionsModel_.Order(column); }
+void TKMapping::ListView1ColumnClick(int column) {
+    conditionsModel_.Order(column);
+}
 
 void TKMapping::MapButtonClick() {
     const RegionList regions = BuildRegions(sequence_, conditions_);
@@ -190,11 +195,8 @@ void TKMapping::SaveButtonClick() {
 }
 
 void TKMapping::OpenRFLButtonClick() {
-    auto& settings = OpenDialog1.Settings();
-    settings.initialFolder = DataFolder(workFolder_, "RFL");
-    settings.fileName.clear();
-    settings.filter = "Fragment Length Files|*.RFL";
-    settings.defaultExtension = "RFL";
+    OpenDialog1.SetPlace(DataFolder(workFolder_, "RFL"), "Fragment Length Files|*.RFL", "RFL");
+    OpenDialog1.ClearFileName();
     if (!OpenDialog1.Execute(this)) {
         return;
     }
@@ -202,10 +204,7 @@ void TKMapping::OpenRFLButtonClick() {
 }
 
 void TKMapping::SaveRFLButtonClick() {
-    auto& settings = SaveDialog1.Settings();
-    settings.initialFolder = DataFolder(workFolder_, "RFL");
-    settings.filter = "Conditions|*.RFL";
-    settings.defaultExtension = "RFL";
+    SaveDialog1.SetPlace(DataFolder(workFolder_, "RFL"), "Conditions|*.RFL", "RFL");
     if (!SaveDialog1.Execute(this)) {
         return;
     }

@@ -25,7 +25,7 @@ class TRChoosing;
 // buttons from which every operation is reached. It owns the sequence and
 // the conditions list.
 class TKMapping : public QWidget {
-public:
+  public:
     struct Peers {
         TForm3* editor;
         TFileForm* progress;
@@ -71,10 +71,10 @@ public:
     FileDialog OpenDialog1;
     FileDialog SaveDialog1;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void BuildControls();
     void ConnectHandlers();
 

@@ -25,7 +25,7 @@ TRChoosing::TRChoosing(UserDialogs& dialogs, ErrorReporter& errors)
     setWindowModality(Qt::ApplicationModal);
     setSizeGripEnabled(true);
     resize(538, 336);
-    OpenEnzymeListDialog.Settings().title = "Choosing of Enzyme List";
+    OpenEnzymeListDialog.Settings().title = std::string("Choosing of Enzyme List");
     BuildControls();
     ConnectHandlers();
 }
@@ -107,10 +107,8 @@ void TRChoosing::ShowModal() {
 }
 
 void TRChoosing::ChangeButtonClick() {
-    auto& settings = OpenEnzymeListDialog.Settings();
-    settings.initialFolder = DataFolder(mainWindow_->WorkFolder(), "PATTERNS");
-    settings.filter = "Text Files|*.TXT";
-    settings.defaultExtension = "TXT";
+    OpenEnzymeListDialog.SetPlace(DataFolder(mainWindow_->WorkFolder(), "PATTERNS"),
+                                  "Text Files|*.TXT", "TXT");
     if (!OpenEnzymeListDialog.Execute(this)) {
         return;
     }
@@ -118,9 +116,13 @@ void TRChoosing::ChangeButtonClick() {
     chooserModel_.ReadEnzymes(OpenEnzymeListDialog.FileName());
 }
 
-void TRChoosing::SelectAllButtonClick() { chooserModel_.ToggleAll(); }
+void TRChoosing::SelectAllButtonClick() {
+    chooserModel_.ToggleAll();
+}
 
-void TRChoosing::ListView1ColumnClick(int column) { chooserModel_.Order(column); }
+void TRChoosing::ListView1ColumnClick(int column) {
+    chooserModel_.Order(column);
+}
 
 void TRChoosing::AddButtonClick() {
     CommitPendingEdit(*ListView1);
@@ -128,6 +130,8 @@ void TRChoosing::AddButtonClick() {
     close();
 }
 
-void TRChoosing::CancelButtonClick() { close(); }
+void TRChoosing::CancelButtonClick() {
+    close();
+}
 
 }  // namespace tessaly::ui

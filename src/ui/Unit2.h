@@ -20,7 +20,7 @@ class TKMapping;
 // checked enzymes are appended to the main window's conditions list. Shown
 // modally; it keeps its rows, marks and order from one showing to the next.
 class TRChoosing : public QDialog {
-public:
+  public:
     TRChoosing(UserDialogs& dialogs, ErrorReporter& errors);
     void Connect(TKMapping* mainWindow) { mainWindow_ = mainWindow; }
 
@@ -46,7 +46,7 @@ public:
     QLabel* Label2;
     FileDialog OpenEnzymeListDialog;
 
-private:
+  private:
     void BuildControls();
     void ConnectHandlers();
 

@@ -36,9 +36,13 @@ TForm3::TForm3(ErrorReporter& errors) : QWidget(nullptr, Qt::Window), errors_(er
     ConnectClick(Button1, errors_, this, [this] { Button1Click(); });
 }
 
-void TForm3::Fill(const std::vector<EnzymeEntry>& entries) { grid_.Fill(entries); }
+void TForm3::Fill(const std::vector<EnzymeEntry>& entries) {
+    grid_.Fill(entries);
+}
 
-int TForm3::RowCount() const { return grid_.rowCount() + 1; }
+int TForm3::RowCount() const {
+    return grid_.rowCount() + 1;
+}
 
 std::string TForm3::Cell(int column, int row) const {
     if (row == 0) {

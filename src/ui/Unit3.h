@@ -19,7 +19,7 @@ class TKMapping;
 // OK writes the grid back over the list (entries with an empty name are
 // dropped, all come back unchecked); the close box discards the edits.
 class TForm3 : public QWidget {
-public:
+  public:
     explicit TForm3(ErrorReporter& errors);
     void Connect(TKMapping* mainWindow) { mainWindow_ = mainWindow; }
 
@@ -33,7 +33,7 @@ public:
     QTableView* REditing;
     QPushButton* Button1;
 
-private:
+  private:
     ErrorReporter& errors_;
     TKMapping* mainWindow_ = nullptr;
     ConditionsGridModel grid_;

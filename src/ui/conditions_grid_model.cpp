@@ -17,8 +17,8 @@ QVariant ConditionsGridModel::data(const QModelIndex& index, int role) const {
         (role != Qt::DisplayRole && role != Qt::EditRole)) {
         return {};
     }
-    return ToQt(rows_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(
-        index.column())]);
+    return ToQt(
+        rows_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())]);
 }
 
 bool ConditionsGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -42,8 +42,7 @@ Qt::ItemFlags ConditionsGridModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
-QVariant ConditionsGridModel::headerData(int section, Qt::Orientation orientation,
-                                         int role) const {
+QVariant ConditionsGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= kColumnCount) {
         return {};

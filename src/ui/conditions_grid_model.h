@@ -13,7 +13,7 @@ namespace tessaly::ui {
 // below them. The name column is fixed: shown, but neither selectable nor
 // editable. Cells hold text; nothing checks what is typed.
 class ConditionsGridModel : public QAbstractTableModel {
-public:
+  public:
     using Row = std::array<std::string, kColumnCount>;
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -27,7 +27,7 @@ public:
     void Fill(const std::vector<EnzymeEntry>& entries);
     const std::vector<Row>& Rows() const { return rows_; }
 
-private:
+  private:
     std::vector<Row> rows_;
 };
 

@@ -11,10 +11,10 @@ namespace tessaly::ui {
 // entry, a check box in the first column, nothing copied into items. Every
 // change to the list goes through this model so views hear of it.
 class EnzymeListModel : public QAbstractTableModel {
-public:
+  public:
     struct Options {
         int columns = kColumnCount;
-        bool namesEditable = false;   // the chooser renames in place
+        bool namesEditable = false;  // the chooser renames in place
         bool onlyNamesSelectable = false;
     };
 
@@ -38,7 +38,7 @@ public:
     void ReadConditions(const std::string& path);
     void ReadEnzymes(const std::string& path);
 
-private:
+  private:
     std::string* TextAt(const QModelIndex& index) const;
     template <typename Change>
     void Rewrite(Change&& change);

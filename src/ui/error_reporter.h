@@ -13,13 +13,13 @@ namespace tessaly::ui {
 // application title, then returns so the event loop goes on. Nothing that a
 // handler throws gets past it into Qt.
 class ErrorReporter {
-public:
+  public:
     explicit ErrorReporter(UserDialogs& dialogs) : dialogs_(dialogs) {}
 
     void Run(QWidget* parent, const std::function<void()>& handler) noexcept;
     void Report(QWidget* parent, std::exception_ptr failure) noexcept;
 
-private:
+  private:
     UserDialogs& dialogs_;
 };
 

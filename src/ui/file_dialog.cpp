@@ -2,6 +2,13 @@
 
 namespace tessaly::ui {
 
+void FileDialog::SetPlace(std::string initialFolder, std::string filter,
+                          std::string defaultExtension) {
+    settings_.initialFolder = std::move(initialFolder);
+    settings_.filter = std::move(filter);
+    settings_.defaultExtension = std::move(defaultExtension);
+}
+
 bool FileDialog::Execute(QWidget* parent) {
     const auto chosen = dialogs_.ChooseFile(parent, kind_, settings_);
     if (!chosen) {

@@ -9,17 +9,21 @@ namespace tessaly::ui {
 // A file dialog object that keeps its settings from one use to the next;
 // after a successful run its file name is the chosen full path.
 class FileDialog {
-public:
+  public:
     FileDialog(UserDialogs& dialogs, FileDialogKind kind) : dialogs_(dialogs), kind_(kind) {}
 
     FileDialogSettings& Settings() { return settings_; }
     const FileDialogSettings& Settings() const { return settings_; }
     const std::string& FileName() const { return settings_.fileName; }
 
+    // Where the dialog opens and what it lists; the file name is left alone.
+    void SetPlace(std::string initialFolder, std::string filter, std::string defaultExtension);
+    void ClearFileName() { settings_.fileName.clear(); }
+
     // Shows the dialog; false when the user cancels.
     bool Execute(QWidget* parent);
 
-private:
+  private:
     UserDialogs& dialogs_;
     FileDialogKind kind_;
     FileDialogSettings settings_;

@@ -12,8 +12,9 @@ namespace tessaly::ui {
 // so that a failure is shown and never reaches Qt's event loop.
 inline void ConnectClick(QAbstractButton* button, ErrorReporter& errors, QWidget* window,
                          std::function<void()> handler) {
-    QObject::connect(button, &QAbstractButton::clicked, window,
-                     [&errors, window, handler = std::move(handler)] { errors.Run(window, handler); });
+    QObject::connect(
+        button, &QAbstractButton::clicked, window,
+        [&errors, window, handler = std::move(handler)] { errors.Run(window, handler); });
 }
 
 }  // namespace tessaly::ui

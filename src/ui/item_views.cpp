@@ -15,9 +15,9 @@ void CommitPendingEdit(QAbstractItemView& view) {
             continue;
         }
         QMetaObject::invokeMethod(&view, "commitData", Q_ARG(QWidget*, editor));
-        QMetaObject::invokeMethod(&view, "closeEditor", Q_ARG(QWidget*, editor),
-                                  Q_ARG(QAbstractItemDelegate::EndEditHint,
-                                        QAbstractItemDelegate::NoHint));
+        QMetaObject::invokeMethod(
+            &view, "closeEditor", Q_ARG(QWidget*, editor),
+            Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
     }
 }
 

@@ -10,7 +10,7 @@ namespace tessaly::ui {
 // before overwriting, a typed name of a missing file accepted), a small
 // input box, and a critical message box.
 class QtUserDialogs : public UserDialogs {
-public:
+  public:
     std::optional<std::string> ChooseFile(QWidget* parent, FileDialogKind kind,
                                           const FileDialogSettings& settings) override;
     std::optional<std::string> AskText(QWidget* parent, const InputBoxSettings& settings) override;

@@ -18,8 +18,8 @@ QVariant RegionTableModel::data(const QModelIndex& index, int role) const {
         (role != Qt::DisplayRole && role != Qt::EditRole)) {
         return {};
     }
-    return ToQt(rows_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(
-        index.column())]);
+    return ToQt(
+        rows_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())]);
 }
 
 bool RegionTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {

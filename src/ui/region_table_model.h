@@ -11,7 +11,7 @@ namespace tessaly::ui {
 // The map table's rows as plain texts: number, beginning, end. The number
 // can be edited in place, and the fragment report writes what is shown.
 class RegionTableModel : public QAbstractTableModel {
-public:
+  public:
     using QAbstractTableModel::QAbstractTableModel;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -24,7 +24,7 @@ public:
     void ShowRegions(const RegionList& regions);
     const std::vector<std::vector<std::string>>& Rows() const { return rows_; }
 
-private:
+  private:
     std::vector<std::vector<std::string>> rows_;
 };
 

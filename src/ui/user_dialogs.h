@@ -32,7 +32,7 @@ struct InputBoxSettings {
 // Every modal question the windows ask goes through here, so that tests can
 // answer them and check how they were set up.
 class UserDialogs {
-public:
+  public:
     virtual ~UserDialogs() = default;
 
     // The chosen path, or nothing when the user cancels.

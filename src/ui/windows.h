@@ -14,7 +14,7 @@ namespace tessaly::ui {
 // The five windows, created in their fixed order (the main window first,
 // the others hidden) and handed the others each one reaches.
 class TessalyWindows {
-public:
+  public:
     explicit TessalyWindows(UserDialogs& dialogs);
 
     ErrorReporter& Errors() { return errors_; }
@@ -25,7 +25,7 @@ public:
     TMapForm& MapForm() { return *mapForm_; }
     TRChoosing& RChoosing() { return *rChoosing_; }
 
-private:
+  private:
     ErrorReporter errors_;
     std::unique_ptr<TKMapping> kMapping_;
     std::unique_ptr<TForm3> form3_;

@@ -1,0 +1,666 @@
+// Runs the built tessaly-cli program and checks what it writes, byte for
+// byte, together with its exit status and its standard error.
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/map_layout.h"
+#include "analysis/region.h"
+#include "cli/png_reading.h"
+#include "support/child_process.h"
+#include "support/oracles.h"
+#include "support/temp_folder.h"
+
+namespace tessaly::testing {
+namespace {
+
+const std::string kCli = TESSALY_CLI_PATH;
+const std::string kExamples = TESSALY_EXAMPLES_DIR;
+
+ProgramResult Cli(const std::vector<std::string>& arguments) {
+    return RunProgram(kCli, arguments);
+}
+
+// Runs the tool in a child with standard output sent to `stdoutPath` (a
+// device such as /dev/full, or a file that is read back) and, when given, a
+// limit on the size of any file it writes. SIGXFSZ is ignored so that a
+// write over the limit fails with EFBIG instead of ending the program.
+ProgramResult CliInChild(const std::vector<std::string>& arguments, const std::string& stdoutPath,
+                         rlim_t fileSizeLimit = RLIM_INFINITY) {
+    TempFolder streams;
+    const std::string errPath = streams.File("err");
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(kCli.c_str()));
+    for (const auto& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    ProgramResult result;
+    result.status = RunInChild([&] {
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int out = ::open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
+            ::dup2(err, 2) < 0) {
+            return 126;
+        }
+        if (fileSizeLimit != RLIM_INFINITY) {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                return 125;
+            }
+            std::signal(SIGXFSZ, SIG_IGN);  // stays ignored across execv
+        }
+        ::execv(kCli.c_str(), argv.data());
+        return 127;
+    });
+    result.err = ReadBytes(errPath);
+    if (std::filesystem::is_regular_file(stdoutPath)) {
+        result.out = ReadBytes(stdoutPath);
+    }
+    return result;
+}
+
+std::string Quoted(const std::vector<std::string>& arguments) {
+    std::string text = "tessaly-cli";
+    for (const auto& argument : arguments) {
+        text += " '" + argument + "'";
+    }
+    return text;
+}
+
+// The letters as a sequence file may hold them: CR LF lines of seven letters,
+// each line opened by its position number, every other letter in lower case.
+// The loader keeps only the letters.
+std::string SequenceFileBytes(const Sequence& letters) {
+    std::string bytes;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        if (i % 7 == 0) {
+            bytes += (i == 0 ? "" : "\r\n") + std::to_string(i + 1) + " ";
+        }
+        const char letter = letters[i];
+        bytes += i % 2 == 1 ? static_cast<char>(letter - 'A' + 'a') : letter;
+    }
+    return bytes + "\r\n";
+}
+
+// A conditions file: the header, then the lines, each ended with CR LF.
+std::string ConditionsFile(const std::vector<std::string>& lines) {
+    std::string text = "Usage\tEnzyme\tSite\tMin. Size\tMax. Size\r\n";
+    for (const auto& line : lines) {
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+// The fragment report of a map: the numbered regions, the sequence file's
+// name, and the lines of the checked entries (name, site, min, max).
+std::string ExpectedReport(const RegionList& regions, const std::string& sequenceName,
+                           const std::vector<std::string>& entryLines) {
+    std::string report = "Number of Fragment\tBeginning\tEnd\r\n";
+    int number = 0;
+    for (const Region& region : regions) {
+        report += std::to_string(++number) + "\t" + std::to_string(region.First) + "\t" +
+                  std::to_string(region.Last) + "\r\n";
+    }
+    report += " \r\n \r\nFile\t" + sequenceName + "\r\n \r\nEnzyme\tSite\tMin. Size\tMax. Size\r\n";
+    for (const auto& line : entryLines) {
+        report += line + "\r\n";
+    }
+    return report;
+}
+
+// 100 bases with C at 10, 40 and 70: site C cuts it into fragments of 30, 30
+// and (across the origin) 40 bases.
+Sequence ThreeCuts() {
+    return MarkedSequence(100, {{10, 'C'}, {40, 'C'}, {70, 'C'}});
+}
+
+TEST(CliMap, WritesTheReportOfTheCheckedEntries) {
+    struct Case {
+        const char* what;
+        Sequence sequence;
+        std::vector<std::string> conditions;
+        RegionList regions;
+        std::vector<std::string> reported;
+    };
+    const std::vector<Case> cases = {
+        {"two inner fragments pass, the closing one is too long",
+         ThreeCuts(),
+         {"Yes\tCee\tC\t25\t35"},
+         {{10, 40}, {40, 70}},
+         {"Cee\tC\t25\t35"}},
+        {"the bounds are strict: 30 and 40 both fail 30 < size < 40",
+         ThreeCuts(),
+         {"Yes\tCee\tC\t30\t40"},
+         {},
+         {"Cee\tC\t30\t40"}},
+        {"everything passes; the closing fragment 70..110 splits into 1..10 and 70..100",
+         ThreeCuts(),
+         {"Yes\tCee\tC\t29\t41"},
+         {{1, 10}, {10, 40}, {40, 70}, {70, 100}},
+         {"Cee\tC\t29\t41"}},
+        // C at 20, 50, 90 with 25 < size < 35 keeps 20..50 and the closing
+        // 90..120, split into 1..20 and 90..100. G at 45 and 100 with
+        // 40 < size < 60 keeps 45..100 (55) and the closing 100..145 (45),
+        // split into 1..45 and 100..100. The overlaps, shared boundaries
+        // included: 1..20, 20..45, 45..50, 90..100, 100..100. The unchecked
+        // entry in between is neither used (its size is no number) nor
+        // reported.
+        {"two entries, closing fragments split, shared boundaries kept",
+         MarkedSequence(100, {{20, 'C'}, {50, 'C'}, {90, 'C'}, {45, 'G'}, {100, 'G'}}),
+         {"Yes\tCee\tC\t25\t35", "No\tUnused\tT\tabc\t0", "Yes\tGee\tG\t40\t60"},
+         {{1, 20}, {20, 45}, {45, 50}, {90, 100}, {100, 100}},
+         {"Cee\tC\t25\t35", "Gee\tG\t40\t60"}},
+        {"a site that does not occur leaves no region, and later entries keep none",
+         ThreeCuts(),
+         {"Yes\tTee\tT\t0\t1000", "Yes\tCee\tC\t25\t35"},
+         {},
+         {"Tee\tT\t0\t1000", "Cee\tC\t25\t35"}},
+        {"no checked entry: the whole sequence",
+         ThreeCuts(),
+         {"No\tCee\tC\t25\t35"},
+         {{1, 100}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string sequence = folder.Write("plasmid.seq", SequenceFileBytes(c.sequence));
+        const std::string conditions = folder.Write("digest.rfl", ConditionsFile(c.conditions));
+        const std::string expected = ExpectedReport(c.regions, "plasmid.seq", c.reported);
+
+        const ProgramResult shown = Cli({"map", sequence, conditions});
+        EXPECT_EQ(shown.status, 0);
+        EXPECT_EQ(shown.out, expected);
+        EXPECT_EQ(shown.err, "");
+
+        const std::string report = folder.File("report.txt");
+        const ProgramResult saved = Cli({"map", sequence, conditions, "-o", report});
+        EXPECT_EQ(saved.status, 0);
+        EXPECT_EQ(saved.out, "");
+        EXPECT_EQ(saved.err, "");
+        EXPECT_EQ(ReadBytes(report), expected);
+        EXPECT_EQ(folder.EntryCount(), 3u) << "a temporary file was left behind";
+    }
+}
+
+TEST(CliMap, MapsTheSamplePlasmid) {
+    // pBAD30 (4,923 bp). DraI cuts at 1163, 3074, 4222, AvaI at 1140, 2308,
+    // 4106 and SspI at 837, 1620, 2847, 4205, 4910. DraI keeps 1..1163,
+    // 1163..3074 and 4222..4923 (the closing 1864 bp); AvaI keeps 1..1140,
+    // 2308..4106 and 4106..4923 (the closing 1957 bp); SspI keeps 1620..2847
+    // and 2847..4205. Left: 2308..2847 and 2847..3074.
+    const std::string samplePlasmid = kExamples + "/SEQ/PBAD30.SEQ";
+    const std::string expected =
+        "Number of Fragment\tBeginning\tEnd\r\n"
+        "1\t2308\t2847\r\n"
+        "2\t2847\t3074\r\n"
+        " \r\n"
+        " \r\n"
+        "File\tPBAD30.SEQ\r\n"
+        " \r\n"
+        "Enzyme\tSite\tMin. Size\tMax. Size\r\n"
+        "DraI\tTTTAAA\t1700\t2000\r\n"
+        "AvaI\tCYCGRG\t1700\t2000\r\n"
+        "SspI\tAATATT\t1100\t1400\r\n";
+    TempFolder folder;
+    const std::string conditions = folder.Write(
+        "pbad30.rfl",
+        ConditionsFile({"Yes\tDraI\tTTTAAA\t1700\t2000", "Yes\tAvaI\tCYCGRG\t1700\t2000",
+                        "Yes\tSspI\tAATATT\t1100\t1400", "No\tEcoRI\tGAATTC\t0\t0",
+                        "No\tBamHI\tGGATCC\t0\t0"}));
+    const std::string report = folder.File("PBAD30.F");
+    const ProgramResult run = Cli({"map", samplePlasmid, conditions, "-o", report});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadBytes(report), expected);
+
+    // The sample conditions give the sample report.
+    const ProgramResult sample =
+        Cli({"map", samplePlasmid, kExamples + "/RFL/PBAD30.RFL", "-o", report});
+    EXPECT_EQ(sample.status, 0);
+    EXPECT_EQ(ReadBytes(report), ReadBytes(kExamples + "/F/PBAD30.F"));
+
+    const ProgramResult draI = Cli({"sites", samplePlasmid, "TTTAAA"});
+    EXPECT_EQ(draI.status, 0);
+    EXPECT_EQ(draI.out, "1163\n3074\n4222\n");
+    const ProgramResult avaI = Cli({"sites", samplePlasmid, "CYCGRG"});
+    EXPECT_EQ(avaI.out, "1140\n2308\n4106\n");
+}
+
+TEST(CliMap, ReadsTheConditionsFileLineByLine) {
+    const std::string header = "Usage\tEnzyme\tSite\tMin. Size\tMax. Size";
+    const std::string cee = "Yes\tCee\tC\t25\t35";
+    const RegionList cut = {{10, 40}, {40, 70}};
+    const RegionList whole = {{1, 100}};
+    struct Case {
+        const char* what;
+        std::string conditions;
+        RegionList regions;
+        std::vector<std::string> reported;
+        std::string err = "";  // when not empty, the run fails with this message
+    };
+    const std::vector<Case> cases = {
+        {"LF alone ends no line: one long line starting with Usage, no entries",
+         header + "\n" + cee + "\n",
+         whole,
+         {}},
+        {"CR alone ends a line", header + "\r" + cee + "\r", cut, {"Cee\tC\t25\t35"}},
+        {"the last line needs no line end", header + "\r\n" + cee, cut, {"Cee\tC\t25\t35"}},
+        {"the header is not needed", cee + "\r\n", cut, {"Cee\tC\t25\t35"}},
+        {"byte 26 ends the file",
+         header + "\r\n" + cee + "\r\n\x1aYes\tTee\tT\t0\t1000\r\n",
+         cut,
+         {"Cee\tC\t25\t35"}},
+        {"only an exact Yes or No first field makes an entry",
+         header + "\r\nyes\tTee\tT\t0\t1000\r\nYes \tTee\tT\t0\t1000\r\n Yes\tTee\tT\t0\t1000\r\n"
+                  "YES\tTee\tT\t0\t1000\r\nYesTee\tT\t0\t1000\r\n\r\n",
+         whole,
+         {}},
+        {"an LF inside a line belongs to the field, and '35\n' is no integer",
+         header + "\r\nYes\tCee\tC\t25\t35\n\r\n",
+         {},
+         {},
+         "'35\n' is not a valid integer value.\n"},
+    };
+    TempFolder folder;
+    const std::string sequence = folder.Write("cuts.seq", SequenceFileBytes(ThreeCuts()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string conditions = folder.Write("digest.rfl", c.conditions);
+        const ProgramResult run = Cli({"map", sequence, conditions});
+        if (!c.err.empty()) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, c.err);
+            continue;
+        }
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, ExpectedReport(c.regions, "cuts.seq", c.reported));
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(CliMap, DrawsThePictureOfTheMap) {
+    TempFolder folder;
+    const std::string sequence = folder.Write("cuts.seq", SequenceFileBytes(ThreeCuts()));
+    const std::string conditions =
+        folder.Write("digest.rfl", ConditionsFile({"Yes\tCee\tC\t25\t35"}));
+    const std::string picture = folder.File("map.png");
+    const RegionList regions = {{10, 40}, {40, 70}};
+
+    const ProgramResult run = Cli({"map", sequence, conditions, "--picture", picture});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, ExpectedReport(regions, "cuts.seq", {"Cee\tC\t25\t35"}));
+    ASSERT_TRUE(std::filesystem::is_regular_file(picture));
+    EXPECT_EQ(folder.EntryCount(), 3u);
+
+    MapRaster decoded;
+    ASSERT_NO_THROW(decoded = DecodeRgbPng(ReadBytes(picture)));
+    ASSERT_EQ(decoded.width, 641);
+    ASSERT_EQ(decoded.height, 401);
+    const MapRaster expected = ReplayMap(MapLayout(641, 401, 100, regions));
+    EXPECT_TRUE(decoded.pixels == expected.pixels) << "the picture is not the map's";
+
+    // 100 positions over 641 x 401 pixels: position p lies in row p x 401 / 100
+    // at strip index p x 2570.41. Position 10 is (64, 40), position 70 is
+    // (449, 280); the run of white starts at 10 and stops just before 70.
+    constexpr uint32_t kBlack = 0xFF000000u;
+    constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    EXPECT_EQ(decoded.At(0, 0), kBlack);
+    EXPECT_EQ(decoded.At(63, 40), kBlack);
+    EXPECT_EQ(decoded.At(64, 40), kWhite);
+    EXPECT_EQ(decoded.At(0, 41), kWhite);
+    EXPECT_EQ(decoded.At(320, 200), kWhite);
+    EXPECT_EQ(decoded.At(448, 280), kWhite);
+    EXPECT_EQ(decoded.At(449, 280), kBlack);
+    EXPECT_EQ(decoded.At(0, 281), kBlack);
+    EXPECT_EQ(decoded.At(640, 400), kBlack);
+
+    // With -o too, both files are written.
+    const std::string report = folder.File("report.txt");
+    const ProgramResult both =
+        Cli({"map", sequence, conditions, "-o", report, "--picture", picture});
+    EXPECT_EQ(both.status, 0);
+    EXPECT_EQ(both.out, "");
+    EXPECT_EQ(ReadBytes(report), ExpectedReport(regions, "cuts.seq", {"Cee\tC\t25\t35"}));
+    EXPECT_NO_THROW(DecodeRgbPng(ReadBytes(picture)));
+    EXPECT_EQ(folder.EntryCount(), 4u);
+}
+
+TEST(CliMap, KeepsTheEarlierFilesWhenARunFails) {
+    TempFolder folder;
+    const std::string sequence = folder.Write("cuts.seq", SequenceFileBytes(ThreeCuts()));
+    const std::string noLetters = folder.Write("empty.seq", "1 2 3\r\n>> ..\r\n");
+    const std::string good = folder.Write("good.rfl", ConditionsFile({"Yes\tCee\tC\t25\t35"}));
+    const std::string badSize =
+        folder.Write("bad.rfl", ConditionsFile({"Yes\tCee\tC\t25\t35", "Yes\tTee\tT\tabc\t100"}));
+    const std::string report = folder.Write("report.txt", "the earlier report\r\n");
+    const std::string picture = folder.Write("map.png", "the earlier picture");
+    std::filesystem::permissions(report, std::filesystem::perms(0604));
+    const std::size_t entries = folder.EntryCount();
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const std::vector<Case> failures = {
+        {{"map", sequence, badSize, "-o", report, "--picture", picture},
+         "'abc' is not a valid integer value.\n"},
+        {{"map", sequence, folder.File("missing.rfl"), "-o", report, "--picture", picture},
+         "File not found.\n"},
+        {{"map", folder.File("missing.seq"), good, "-o", report, "--picture", picture},
+         "Cannot open file " + folder.File("missing.seq") + ".\n"},
+        // A sequence without letters cannot be drawn, and then nothing at
+        // all is written.
+        {{"map", noLetters, good, "-o", report, "--picture", picture},
+         "Floating point division by zero.\n"},
+        {{"export", sequence, "1", "x", "-o", report}, "'x' is not a valid integer value.\n"},
+    };
+    for (const Case& c : failures) {
+        SCOPED_TRACE(Quoted(c.arguments));
+        const ProgramResult run = Cli(c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(ReadBytes(report), "the earlier report\r\n");
+        EXPECT_EQ(ReadBytes(picture), "the earlier picture");
+        EXPECT_EQ(folder.EntryCount(), entries);
+    }
+
+    // A run that succeeds replaces both, keeping the report's permissions.
+    const ProgramResult run = Cli({"map", sequence, good, "-o", report, "--picture", picture});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadBytes(report),
+              ExpectedReport({{10, 40}, {40, 70}}, "cuts.seq", {"Cee\tC\t25\t35"}));
+    EXPECT_NO_THROW(DecodeRgbPng(ReadBytes(picture)));
+    EXPECT_EQ(std::filesystem::status(report).permissions(), std::filesystem::perms(0604));
+    EXPECT_EQ(folder.EntryCount(), entries);
+}
+
+TEST(CliSites, PrintsEveryStartPosition) {
+    struct Case {
+        std::string sequenceFile;
+        std::string site;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {"ATCGGA", "GAAT", "5\n"},             // across the origin, reported at its start
+        {"AAAA", "AA", "1\n2\n3\n4\n"},        // overlapping, and the one across the origin
+        {"AAAA", "aa", ""},                    // lower-case site letters match nothing
+        {"ACGTACGT", "CGTA", "2\n6\n"},        // 6..8 then 1
+        {"ACGT", "NNNN", "1\n2\n3\n4\n"},      // as long as the sequence: every turn
+        {"ACGT", "NNNNN", ""},                 // longer than the sequence
+        {"ACGT", "X", ""},                     // no IUPAC letter
+        {"1 a-c\r\ngX>t\r\n", "R", "1\n3\n"},  // only A, C, G, T are kept, upper-cased
+        {"", "A", ""},                         // no letters
+        {"ACGT", "A", "1\n"},
+        {"ACGT", "B", "2\n3\n4\n"},
+        {"ACGT", "D", "1\n3\n4\n"},
+        {"ACGT", "H", "1\n2\n4\n"},
+        {"ACGT", "K", "3\n4\n"},
+        {"ACGT", "M", "1\n2\n"},
+        {"ACGT", "S", "2\n3\n"},
+        {"ACGT", "V", "1\n2\n3\n"},
+        {"ACGT", "W", "1\n4\n"},
+        {"ACGT", "Y", "2\n4\n"},
+        {"ACGT", "TA", "4\n"},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.site + "' on '" + c.sequenceFile + "'");
+        const std::string sequence = folder.Write("row.seq", c.sequenceFile);
+        const ProgramResult run = Cli({"sites", sequence, c.site});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(CliExport, WritesTheStretchBetweenTwoCoordinates) {
+    struct Case {
+        std::string first;
+        std::string second;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"0", "0", "A\r\n"},             // below 1 counts from 1; one letter asked for
+        {"0", "10", "ACGTTGCAACG\r\n"},  // eleven letters asked for
+        {"1", "12", "ACGTTGCAACGG\r\n"},
+        {"3", "5", "GTT\r\n"},
+        {"+3", "+5", "GTT\r\n"},
+        {"12", "12", "G\r\n"},
+        {"10", "100", "CGG\r\n"},   // up to the end
+        {"5", "4", "\r\n"},         // nothing asked for
+        {"13", "20", "\r\n"},       // beyond the end
+        {"-5", "-1", "ACGTT\r\n"},  // five letters asked for, counted from 1
+        {"-1", "-5", "\r\n"},
+        {"-2147483648", "2147483647", "ACGTTGCAACGG\r\n"},
+        {"2147483647", "-2147483648", "\r\n"},
+    };
+    TempFolder folder;
+    const std::string sequence = folder.Write("short.seq", "acgtTGCA\r\n12 aCgG\r\n");
+    const std::string saved = folder.File("stretch.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first + " " + c.second);
+        const ProgramResult shown = Cli({"export", sequence, c.first, c.second});
+        EXPECT_EQ(shown.status, 0);
+        EXPECT_EQ(shown.out, c.line);
+        EXPECT_EQ(shown.err, "");
+
+        const ProgramResult written = Cli({"export", sequence, c.first, c.second, "-o", saved});
+        EXPECT_EQ(written.status, 0);
+        EXPECT_EQ(written.out, "");
+        EXPECT_EQ(written.err, "");
+        EXPECT_EQ(ReadBytes(saved), c.line);
+        EXPECT_EQ(folder.EntryCount(), 2u);
+    }
+}
+
+TEST(CliErrors, ReportsFailuresAndMisuse) {
+    TempFolder folder;
+    const std::string f = folder.Path().string();
+    const std::string sequence = folder.Write("cuts.seq", SequenceFileBytes(ThreeCuts()));
+    const std::string noLetters = folder.Write("empty.seq", "\r\n");
+    const std::string good = folder.Write("good.rfl", ConditionsFile({"Yes\tCee\tC\t25\t35"}));
+    const std::string badMin = folder.Write("min.rfl", ConditionsFile({"Yes\tCee\tC\tabc\t35"}));
+    const std::string noMax = folder.Write("max.rfl", ConditionsFile({"Yes\tCee\tC\t25"}));
+    const std::string noSite = folder.Write("site.rfl", ConditionsFile({"Yes\tCee\t\t25\t35"}));
+    // The first entry leaves no region; the second is still checked.
+    const std::string badLater =
+        folder.Write("later.rfl", ConditionsFile({"Yes\tTee\tT\t0\t1000", "Yes\tCee\tC\t25\tabc"}));
+    const std::string report = f + "/report.txt";
+    const std::size_t entries = folder.EntryCount();
+
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        // The operation fails: the message as the window shows it.
+        {{"map", f + "/missing.SEQ", good}, 1, "Cannot open file " + f + "/missing.SEQ.\n"},
+        {{"map", f + "/seq(1)", good}, 1, "Cannot open file " + f + "/seq(1)\n"},
+        {{"map", f, good}, 1, "Cannot open file " + f + ".\n"},
+        {{"map", f + "/missing.", good}, 1, "Cannot open file " + f + "/missing.\n"},
+        {{"map", f + "/missing.SEQ", f + "/missing.rfl"},
+         1,
+         "Cannot open file " + f + "/missing.SEQ.\n"},
+        {{"map", sequence, f + "/missing.rfl"}, 1, "File not found.\n"},
+        {{"map", sequence, f + "/no-folder/missing.rfl"}, 1, "Invalid filename.\n"},
+        {{"map", sequence, badMin, "-o", report}, 1, "'abc' is not a valid integer value.\n"},
+        {{"map", sequence, noMax}, 1, "'' is not a valid integer value.\n"},
+        {{"map", sequence, noSite}, 1, "The site of enzyme 'Cee' is empty.\n"},
+        {{"map", sequence, badLater}, 1, "'abc' is not a valid integer value.\n"},
+        {{"map", sequence, good, "-o", f + "/no-folder/report.txt"}, 1, "Invalid filename.\n"},
+        {{"map", sequence, good, "-o", f}, 1, "File access denied.\n"},
+        {{"map", noLetters, good, "--picture", f + "/map.png"},
+         1,
+         "Floating point division by zero.\n"},
+        {{"sites", f + "/missing.SEQ", "A"}, 1, "Cannot open file " + f + "/missing.SEQ.\n"},
+        {{"sites", sequence, ""}, 1, "The site is empty.\n"},
+        {{"export", sequence, "abc", "1"}, 1, "'abc' is not a valid integer value.\n"},
+        {{"export", sequence, "1", "2147483648"},
+         1,
+         "'2147483648' is not a valid integer value.\n"},
+        {{"export", sequence, "-2147483649", "1"},
+         1,
+         "'-2147483649' is not a valid integer value.\n"},
+        {{"export", sequence, " 5", "6"}, 1, "' 5' is not a valid integer value.\n"},
+        {{"export", sequence, "0x10", "20"}, 1, "'0x10' is not a valid integer value.\n"},
+        {{"export", sequence, "+", "2"}, 1, "'+' is not a valid integer value.\n"},
+        {{"export", sequence, "--", "-x", "2"}, 1, "'-x' is not a valid integer value.\n"},
+        {{"export", f + "/missing.SEQ", "1", "2", "-o", report},
+         1,
+         "Cannot open file " + f + "/missing.SEQ.\n"},
+        // The command line is wrong: a one-line hint.
+        {{}, 2, "tessaly-cli: a command is needed (see 'tessaly-cli --help')\n"},
+        {{"frobnicate"},
+         2,
+         "tessaly-cli: unknown command 'frobnicate' (see 'tessaly-cli --help')\n"},
+        {{"MAP", sequence, good},
+         2,
+         "tessaly-cli: unknown command 'MAP' (see 'tessaly-cli --help')\n"},
+        {{"map", sequence},
+         2,
+         "tessaly-cli: map takes 2 arguments, not 1 (see 'tessaly-cli map --help')\n"},
+        {{"map", sequence, good, "extra"},
+         2,
+         "tessaly-cli: map takes 2 arguments, not 3 (see 'tessaly-cli map --help')\n"},
+        {{"sites", sequence, "A", "C"},
+         2,
+         "tessaly-cli: sites takes 2 arguments, not 3 (see 'tessaly-cli sites --help')\n"},
+        {{"export", sequence, "1"},
+         2,
+         "tessaly-cli: export takes 3 arguments, not 2 (see 'tessaly-cli export --help')\n"},
+        {{"map", sequence, good, "--colour", "red"},
+         2,
+         "tessaly-cli: unknown option --colour (see 'tessaly-cli map --help')\n"},
+        {{"map", sequence, good, "-o"},
+         2,
+         "tessaly-cli: option -o needs a value (see 'tessaly-cli map --help')\n"},
+        {{"map", sequence, good, "--picture"},
+         2,
+         "tessaly-cli: option --picture needs a value (see 'tessaly-cli map --help')\n"},
+        {{"map", f + "/missing.SEQ", good, "-x"},
+         2,
+         "tessaly-cli: unknown option -x (see 'tessaly-cli map --help')\n"},
+        {{"sites", sequence, "A", "-o", report},
+         2,
+         "tessaly-cli: unknown option -o (see 'tessaly-cli sites --help')\n"},
+        {{"export", sequence, "1", "2", "--picture", f + "/map.png"},
+         2,
+         "tessaly-cli: unknown option --picture (see 'tessaly-cli export --help')\n"},
+        {{"export", sequence, "1", "-o"},
+         2,
+         "tessaly-cli: option -o needs a value (see 'tessaly-cli export --help')\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Quoted(c.arguments));
+        const ProgramResult run = Cli(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(folder.EntryCount(), entries) << "a failed run left a file";
+    }
+}
+
+TEST(CliErrors, ShowsHelpWithStatusZero) {
+    const std::string overview =
+        "usage: tessaly-cli map SEQUENCE CONDITIONS [-o REPORT] [--picture IMAGE]\n"
+        "       tessaly-cli sites SEQUENCE SITE\n"
+        "       tessaly-cli export SEQUENCE FIRST SECOND [-o FILE]\n"
+        "       tessaly-cli --help | COMMAND --help\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string opening;
+    };
+    const std::vector<Case> cases = {
+        {{"--help"}, overview},
+        {{"-h"}, overview},
+        {{"help"}, overview},
+        {{"map", "--help"},
+         "usage: tessaly-cli map SEQUENCE CONDITIONS [-o REPORT] [--picture IMAGE]\n"},
+        // Help is asked: the other arguments are not looked at.
+        {{"map", "/no/such.seq", "-h"},
+         "usage: tessaly-cli map SEQUENCE CONDITIONS [-o REPORT] [--picture IMAGE]\n"},
+        {{"sites", "--help"}, "usage: tessaly-cli sites SEQUENCE SITE\n"},
+        {{"export", "--help", "1"}, "usage: tessaly-cli export SEQUENCE FIRST SECOND [-o FILE]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Quoted(c.arguments));
+        const ProgramResult run = Cli(c.arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out.starts_with(c.opening)) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(CliOutput, ReportsADiskFull) {
+    // /dev/full is a device: it is written in place, never replaced by a
+    // renamed temporary file (which, run as root, would destroy the node).
+    ASSERT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    TempFolder folder;
+    const std::string sequence = folder.Write("cuts.seq", SequenceFileBytes(ThreeCuts()));
+    const std::string good = folder.Write("good.rfl", ConditionsFile({"Yes\tCee\tC\t25\t35"}));
+    const std::string report = ExpectedReport({{10, 40}, {40, 70}}, "cuts.seq", {"Cee\tC\t25\t35"});
+    const std::string captured = folder.File("stdout");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string stdoutPath;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {{"map", sequence, good, "-o", "/dev/full"}, captured, ""},
+        {{"export", sequence, "1", "100", "-o", "/dev/full"}, captured, ""},
+        // The report is written before the picture.
+        {{"map", sequence, good, "--picture", "/dev/full"}, captured, report},
+        {{"map", sequence, good}, "/dev/full", ""},
+        {{"sites", sequence, "C"}, "/dev/full", ""},
+        {{"export", sequence, "1", "100"}, "/dev/full", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Quoted(c.arguments) + " > " + c.stdoutPath);
+        const ProgramResult run = CliInChild(c.arguments, c.stdoutPath);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, "Disk full.\n");
+        ASSERT_TRUE(std::filesystem::is_character_file("/dev/full")) << "the device was replaced";
+    }
+}
+
+TEST(CliOutput, AWriteCutShortLeavesTheEarlierFileAndNoTemporary) {
+    TempFolder folder;
+    const std::string sequence = folder.Write("long.seq", std::string(100000, 'G'));
+    const std::string saved = folder.Write("stretch.txt", "the earlier stretch\r\n");
+    TempFolder streams;
+
+    // Files may grow to 8 KiB only: the 100,002-byte line cannot be written.
+    const ProgramResult cut =
+        CliInChild({"export", sequence, "1", "100000", "-o", saved}, streams.File("stdout"), 8192);
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(cut.err, "I/O error " + std::to_string(EFBIG) + ".\n");
+    EXPECT_EQ(ReadBytes(saved), "the earlier stretch\r\n");
+    EXPECT_EQ(folder.EntryCount(), 2u) << "the temporary file was left behind";
+
+    // Without the limit the same run replaces the file.
+    const ProgramResult whole = Cli({"export", sequence, "1", "100000", "-o", saved});
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(ReadBytes(saved), std::string(100000, 'G') + "\r\n");
+    EXPECT_EQ(folder.EntryCount(), 2u);
+}
+
+}  // namespace
+}  // namespace tessaly::testing

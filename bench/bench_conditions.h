@@ -1,0 +1,16 @@
+#pragma once
+
+#include "files/enzyme_entry.h"
+
+namespace tessaly::bench {
+
+// How many checked enzymes the map-building benchmarks use.
+inline constexpr std::size_t kMapEnzymeCount = 50;
+
+// Fifty checked entries from the REBASE sample catalogue, spread over it,
+// each with a site that cuts the benchmark sequence at least twice and a
+// window keeping about half of its fragments. Made on first use; holds
+// fewer entries when the catalogue cannot be read.
+const ConditionsList& MapConditions();
+
+}  // namespace tessaly::bench
