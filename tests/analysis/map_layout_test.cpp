@@ -15,8 +15,12 @@ constexpr int32_t H = 401;
 const uint32_t kBlack = PixelOf(kMapBlack);
 const uint32_t kWhite = PixelOf(kMapWhite);
 
-MapStep Move(int32_t x, int32_t y) { return {MapStep::Kind::MoveTo, x, y}; }
-MapStep Line(int32_t x, int32_t y) { return {MapStep::Kind::LineTo, x, y}; }
+MapStep Move(int32_t x, int32_t y) {
+    return {MapStep::Kind::MoveTo, x, y};
+}
+MapStep Line(int32_t x, int32_t y) {
+    return {MapStep::Kind::LineTo, x, y};
+}
 
 std::vector<MapStep> StepsOf(int32_t n, Region region) {
     const MapPicture picture = MapLayout(W, H, n, {region});

@@ -30,7 +30,9 @@ TEST(BuildRegionsTest, WorkedExamplesOnAHundredBases) {
     const auto first = Checked("C", "25", "35");
     const std::vector<Case> cases = {
         {"no entry checked", {}, {{"X", "C", "bad", "bad", false}}, {{1, 100}}},
-        {"closing fragment too long", {{10, 'C'}, {40, 'C'}, {70, 'C'}}, {first},
+        {"closing fragment too long",
+         {{10, 'C'}, {40, 'C'}, {70, 'C'}},
+         {first},
          {{10, 40}, {40, 70}}},
         {"closing fragment split",
          {{10, 'C'}, {40, 'C'}, {70, 'C'}, {30, 'G'}, {90, 'G'}},
@@ -40,11 +42,14 @@ TEST(BuildRegionsTest, WorkedExamplesOnAHundredBases) {
          {{10, 'C'}, {40, 'C'}, {70, 'C'}, {41, 'G'}, {91, 'G'}},
          {first, Checked("NG", "45", "55")},
          {{10, 40}, {40, 40}, {40, 40}, {40, 70}}},
-        {"one site, a window around the whole circle", {{25, 'C'}}, {Checked("C", "99", "101")},
+        {"one site, a window around the whole circle",
+         {{25, 'C'}},
+         {Checked("C", "99", "101")},
          {{1, 25}, {25, 100}}},
         {"one site, min equal to the size", {{25, 'C'}}, {Checked("C", "100", "101")}, {}},
         {"one site, max equal to the size", {{25, 'C'}}, {Checked("C", "99", "100")}, {}},
-        {"a site that does not occur empties the map", {{10, 'C'}, {40, 'C'}, {70, 'C'}},
+        {"a site that does not occur empties the map",
+         {{10, 'C'}, {40, 'C'}, {70, 'C'}},
          {first, Checked("T", "0", "1000")},
          {}},
     };
@@ -106,8 +111,8 @@ TEST(IntersectRegionsTest, AgreesWithTheNestedLoopsOnRandomChains) {
 }
 
 TEST(BuildRegionsTest, AgreesWithThePlainBuildOnRandomSequencesAndEntries) {
-    static constexpr const char* kSites[] = {"A", "C", "GA", "TC", "NG", "ACG", "RY", "GAATTC",
-                                             "W", "S", "ANNT", "CCC"};
+    static constexpr const char* kSites[] = {"A",  "C",      "GA", "TC", "NG",   "ACG",
+                                             "RY", "GAATTC", "W",  "S",  "ANNT", "CCC"};
     std::mt19937 random(42);
     std::uniform_int_distribution<std::size_t> length(1, 400);
     std::uniform_int_distribution<std::size_t> entryCount(1, 5);

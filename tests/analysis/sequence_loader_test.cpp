@@ -15,7 +15,7 @@ using testing::TempFolder;
 
 // Records the calls in order and keeps the progress the way a display does.
 class RecordingSink : public ProgressSink {
-public:
+  public:
     void Start() override { calls.push_back("Start"); }
     void SetMaximum(int32_t value) override {
         calls.push_back("SetMaximum(" + std::to_string(value) + ")");
@@ -84,7 +84,8 @@ TEST(LoadSequenceTest, StepsOncePerChunkAndNeverPastTheMaximum) {
         RecordingSink sink;
         LoadSequence(path, sequence, sink);
         EXPECT_EQ(sequence, std::string(c.size, 'G'));
-        std::vector<std::string> expected = {"Start", "SetMaximum(" + std::to_string(c.maximum) + ")"};
+        std::vector<std::string> expected = {"Start",
+                                             "SetMaximum(" + std::to_string(c.maximum) + ")"};
         for (std::size_t i = 0; i < c.steps; ++i) {
             expected.push_back("PumpEvents");
             expected.push_back("Step");

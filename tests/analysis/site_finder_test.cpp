@@ -32,8 +32,8 @@ TEST(FindSitesTest, FillsCountPositionsAndClosingEntry) {
         {"GAATTCGAATTC", "GAATTC", {2, 1, 7, 13}},
         {"ACGT", "ACGT", {1, 1, 5}},  // as long as the sequence
         {"ACGT", "GTAC", {1, 3, 7}},
-        {"ACGT", "ACGTA", {0}},   // longer than the sequence
-        {"ACGT", "Acgt", {0}},    // lower case means nothing
+        {"ACGT", "ACGTA", {0}},       // longer than the sequence
+        {"ACGT", "Acgt", {0}},        // lower case means nothing
         {"ACGU", "ACGU", {1, 1, 5}},  // an equal letter always accepts
         {"ACGT", "ACGU", {0}},
         {"ACGT", "TTT", {0}},

@@ -53,17 +53,21 @@ TEST(ReadConditionsTest, OnlyLinesMarkedYesOrNoAreEntries) {
          "yes\tA\tB\tC\tD\r\nYes \tA\tB\tC\tD\r\n No\tA\tB\tC\tD\r\nNO\tA\r\n",
          {}},
         {"a mark alone", "Yes", {{"", "", "", "", true}}},
-        {"more and fewer fields", "Yes\t1\t2\t3\t4\t5\t6\r\nNo\tx\ty\r\n",
+        {"more and fewer fields",
+         "Yes\t1\t2\t3\t4\t5\t6\r\nNo\tx\ty\r\n",
          {{"1", "2", "3", "4", true}, {"x", "y", "", "", false}}},
-        {"blank lines between", "\r\n\r\nYes\tA\tB\tC\tD\r\n\r\nNo\tE\tF\tG\tH\r\n\r\n",
+        {"blank lines between",
+         "\r\n\r\nYes\tA\tB\tC\tD\r\n\r\nNo\tE\tF\tG\tH\r\n\r\n",
          {{"A", "B", "C", "D", true}, {"E", "F", "G", "H", false}}},
-        {"texts kept as they stand", "No\t Eco \tgaattc\tabc\t$10\r\n",
+        {"texts kept as they stand",
+         "No\t Eco \tgaattc\tabc\t$10\r\n",
          {{" Eco ", "gaattc", "abc", "$10", false}}},
         {"LF line ends make one line", "Usage\tEnzyme\nYes\tA\tB\tC\tD\n", {}},
         {"LF line ends after a mark",
          "Yes\tA\tB\tC\tD\nNo\tE\tF\tG\tH\n",
          {{"A", "B", "C", "D\nNo", true}}},
-        {"byte 26 ends the file", "Yes\tA\tB\tC\tD\r\n\x1ANo\tE\tF\tG\tH\r\n",
+        {"byte 26 ends the file",
+         "Yes\tA\tB\tC\tD\r\n\x1ANo\tE\tF\tG\tH\r\n",
          {{"A", "B", "C", "D", true}}},
     };
     for (const auto& c : cases) {
@@ -73,11 +77,9 @@ TEST(ReadConditionsTest, OnlyLinesMarkedYesOrNoAreEntries) {
 
 TEST(WriteConditionsTest, WritesTheHeaderAndOneLinePerEntry) {
     EXPECT_EQ(Written(ConditionsList{}), kHeader);
-    const ConditionsList list{{{"EcoRI", "GAATTC", "100", "2000", true},
-                               {"BamHI", "", "x", "", false}},
-                              0};
-    EXPECT_EQ(Written(list),
-              kHeader + "Yes\tEcoRI\tGAATTC\t100\t2000\r\nNo\tBamHI\t\tx\t\r\n");
+    const ConditionsList list{
+        {{"EcoRI", "GAATTC", "100", "2000", true}, {"BamHI", "", "x", "", false}}, 0};
+    EXPECT_EQ(Written(list), kHeader + "Yes\tEcoRI\tGAATTC\t100\t2000\r\nNo\tBamHI\t\tx\t\r\n");
 }
 
 TEST(ConditionsFileTest, SavingAndOpeningGivesBackTheSameList) {
@@ -96,8 +98,7 @@ TEST(ConditionsFileTest, SavingAndOpeningGivesBackTheSameList) {
 
 TEST(ConditionsFileTest, ATabInsideANameShiftsTheFieldsOnReading) {
     const ConditionsList list{{{"Eco\tRI", "GAATTC", "1", "2", false}}, 0};
-    EXPECT_EQ(Read(Written(list)),
-              (std::vector<EnzymeEntry>{{"Eco", "RI", "GAATTC", "1", false}}));
+    EXPECT_EQ(Read(Written(list)), (std::vector<EnzymeEntry>{{"Eco", "RI", "GAATTC", "1", false}}));
 }
 
 TEST(ConditionsFileTest, AFileThatCannotBeOpenedLeavesTheListAsItWas) {

@@ -65,9 +65,8 @@ TEST(OrderByColumnTest, SortsTheListItselfAndReportsWhereEachEntryCameFrom) {
 }
 
 TEST(OrderByColumnTest, ABadSizeFailsBeforeAnythingMoves) {
-    ConditionsList list{{Entry("c", "", "0", "5"), Entry("b", "", "0", ""),
-                         Entry("a", "", "0", "1")},
-                        1};
+    ConditionsList list{
+        {Entry("c", "", "0", "5"), Entry("b", "", "0", ""), Entry("a", "", "0", "1")}, 1};
     const auto before = list.entries;
     try {
         OrderByColumn(list, 3);
@@ -107,9 +106,9 @@ TEST(ToggleAllChecksTest, ChecksAllUnlessAllAreChecked) {
 }
 
 TEST(DeleteSelectedEntriesTest, RemovesSelectedRowsWhateverTheirCheckMarks) {
-    const ConditionsList start{{Entry("a", "", "0", "0", true), Entry("b"),
-                                Entry("c", "", "0", "0", true), Entry("d")},
-                               0};
+    const ConditionsList start{
+        {Entry("a", "", "0", "0", true), Entry("b"), Entry("c", "", "0", "0", true), Entry("d")},
+        0};
     struct Case {
         std::vector<bool> selected;
         std::vector<std::string> left;
@@ -128,12 +127,11 @@ TEST(DeleteSelectedEntriesTest, RemovesSelectedRowsWhateverTheirCheckMarks) {
 
 TEST(AddChosenEntriesTest, AppendsCheckedNamesNotYetPresentIgnoringCase) {
     ConditionsList conditions{{Entry("ECORI", "GAATTC", "5", "9", true)}, 0};
-    const ConditionsList chooser{{Entry("EcoRI", "GAATTC", "0", "0", true),
-                                  Entry("Eco", "GAATT", "0", "0", true),
-                                  Entry("BamHI", "GGATCC", "0", "0", false),
-                                  Entry("HindIII", "AAGCTT", "0", "0", true),
-                                  Entry("hindiii", "X", "0", "0", true)},
-                                 0};
+    const ConditionsList chooser{
+        {Entry("EcoRI", "GAATTC", "0", "0", true), Entry("Eco", "GAATT", "0", "0", true),
+         Entry("BamHI", "GGATCC", "0", "0", false), Entry("HindIII", "AAGCTT", "0", "0", true),
+         Entry("hindiii", "X", "0", "0", true)},
+        0};
     AddChosenEntries(chooser, conditions);
     const std::vector<EnzymeEntry> expected = {Entry("ECORI", "GAATTC", "5", "9", true),
                                                Entry("Eco", "GAATT"), Entry("HindIII", "AAGCTT")};

@@ -56,23 +56,22 @@ TEST(ReadEnzymeListTest, ReplacesTheChooserListOrLeavesItWhenTheFileCannotBeOpen
     EXPECT_EQ(chooser.entries, before);
 
     ReadEnzymeList(folder.Write("list.TXT", "AatII\r\nGACGTC\r\nAccI\r\nGTMKAC\r\n"), chooser);
-    EXPECT_EQ(Pairs(chooser.entries),
-              (std::vector<std::pair<std::string, std::string>>{{"AatII", "GACGTC"},
-                                                                 {"AccI", "GTMKAC"}}));
+    EXPECT_EQ(Pairs(chooser.entries), (std::vector<std::pair<std::string, std::string>>{
+                                          {"AatII", "GACGTC"}, {"AccI", "GTMKAC"}}));
     EXPECT_EQ(chooser.sortColumn, 1);
 }
 
 // A stream that gives some bytes and then fails, as a disk error would.
 class FailingBuffer : public std::streambuf {
-public:
+  public:
     explicit FailingBuffer(std::string bytes) : bytes_(std::move(bytes)) {
         setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
     }
 
-protected:
+  protected:
     int_type underflow() override { throw FileError(5, "I/O error 5"); }
 
-private:
+  private:
     std::string bytes_;
 };
 

@@ -15,11 +15,16 @@ TEST(ErrorTest, SystemErrorsBecomeTheUsersTexts) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {ENOENT, "File not found"},      {ENOTDIR, "Invalid filename"},
-        {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
-        {EACCES, "File access denied"},  {EPERM, "File access denied"},
-        {EISDIR, "File access denied"},  {ENOSPC, "Disk full"},
-        {EIO, "I/O error 5"},            {EFBIG, "I/O error 27"},
+        {ENOENT, "File not found"},
+        {ENOTDIR, "Invalid filename"},
+        {EMFILE, "Too many open files"},
+        {ENFILE, "Too many open files"},
+        {EACCES, "File access denied"},
+        {EPERM, "File access denied"},
+        {EISDIR, "File access denied"},
+        {ENOSPC, "Disk full"},
+        {EIO, "I/O error 5"},
+        {EFBIG, "I/O error 27"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MessageForSystemError(c.error), c.message) << c.error;

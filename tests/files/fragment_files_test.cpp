@@ -56,14 +56,14 @@ TEST(FragmentExportTest, TheStretchBetweenTwoCoordinates) {
         std::string line;
     };
     const std::vector<Case> cases = {
-        {0, 0, "A"},                          // count 1, the start moved up to 1
-        {0, 10, "ACGTACGTACG"},               // eleven letters
+        {0, 0, "A"},             // count 1, the start moved up to 1
+        {0, 10, "ACGTACGTACG"},  // eleven letters
         {10, 20, "CGTACGTACGT"},
         {5, 4, ""},
         {20, 100, "TACGT"},
         {25, 30, ""},
-        {-5, -1, "ACGTA"},                    // count is kept when the start moves
-        {INT32_MIN, INT32_MAX, sequence},     // no overflow of the count
+        {-5, -1, "ACGTA"},                 // count is kept when the start moves
+        {INT32_MIN, INT32_MAX, sequence},  // no overflow of the count
         {INT32_MAX, INT32_MIN, ""},
         {1, 24, sequence},
     };

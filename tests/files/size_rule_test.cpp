@@ -70,10 +70,17 @@ TEST(ParseSizeTest, DecimalAndHexadecimalTextsAsTheSizeRuleReadsThem) {
 
 TEST(ParseCoordinateTest, OnlyASignAndDecimalDigits) {
     const std::vector<Case> cases = {
-        {"0", 0},           {"-5", -5},          {"+5", 5},
-        {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN}, {"2147483648", std::nullopt},
-        {" 5", std::nullopt}, {"$10", std::nullopt}, {"0x10", std::nullopt},
-        {"", std::nullopt},   {"abc", std::nullopt},
+        {"0", 0},
+        {"-5", -5},
+        {"+5", 5},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt},
+        {" 5", std::nullopt},
+        {"$10", std::nullopt},
+        {"0x10", std::nullopt},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TryParse(ParseCoordinate, c.text), c.value) << "text '" << c.text << "'";

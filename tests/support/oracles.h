@@ -115,8 +115,7 @@ inline Sequence RandomBases(std::mt19937& random, std::size_t length) {
 
 // A sequence of `length` letters 'A' with the given letters at the given
 // 1-based positions.
-inline Sequence MarkedSequence(std::size_t length,
-                               const std::vector<std::pair<int, char>>& marks) {
+inline Sequence MarkedSequence(std::size_t length, const std::vector<std::pair<int, char>>& marks) {
     Sequence sequence(length, 'A');
     for (const auto& [position, letter] : marks) {
         sequence[static_cast<std::size_t>(position - 1)] = letter;

@@ -8,7 +8,7 @@ namespace tessaly::testing {
 
 // A fresh folder for one test, removed with everything in it afterwards.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -23,7 +23,7 @@ public:
     // The names of the folder's entries, hidden ones included.
     std::size_t EntryCount() const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
