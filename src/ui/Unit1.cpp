@@ -22,6 +22,7 @@
 #include "ui/Unit3.h"
 #include "ui/data_folders.h"
 #include "ui/handlers.h"
+#include "ui/item_views.h"
 #include "ui/text_codec.h"
 
 namespace tessaly::ui {
@@ -57,18 +58,10 @@ void TKMapping::BuildControls() {
     Label1->setObjectName("Label1");
     SeqFileEdit = new QLineEdit(this);
     SeqFileEdit->setObjectName("SeqFileEdit");
-    ListView1 = new QTreeView(this);
-    ListView1->setObjectName("ListView1");
-    ListView1->setRootIsDecorated(false);
-    ListView1->setItemsExpandable(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setModel(&conditionsModel_);
+    ListView1 = MakeReportList(this, "ListView1", &conditionsModel_);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setSortingEnabled(false);
-    ListView1->header()->setSectionsClickable(true);
-    ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setDefaultSectionSize(kListColumnWidth);
     for (int column = 0; column < kColumnCount; ++column) {
         ListView1->header()->resizeSection(column, kListColumnWidth);
@@ -103,16 +96,8 @@ void TKMapping::BuildControls() {
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 1);
 
-    setTabOrder(ListView1, AddButton);
-    setTabOrder(AddButton, RedButton);
-    setTabOrder(RedButton, DelButton);
-    setTabOrder(DelButton, SeqFileEdit);
-    setTabOrder(SeqFileEdit, ChangeButton);
-    setTabOrder(ChangeButton, MapButton);
-    setTabOrder(MapButton, SaveButton);
-    setTabOrder(SaveButton, SelectAllButton);
-    setTabOrder(SelectAllButton, OpenRFLButton);
-    setTabOrder(OpenRFLButton, SaveRFLButton);
+    SetTabOrder({ListView1, AddButton, RedButton, DelButton, SeqFileEdit, ChangeButton, MapButton,
+                 SaveButton, SelectAllButton, OpenRFLButton, SaveRFLButton});
 }
 
 void TKMapping::ConnectHandlers() {
@@ -125,9 +110,8 @@ void TKMapping::ConnectHandlers() {
     ConnectClick(SaveButton, errors_, this, [this] { SaveButtonClick(); });
     ConnectClick(OpenRFLButton, errors_, this, [this] { OpenRFLButtonClick(); });
     ConnectClick(SaveRFLButton, errors_, this, [this] { SaveRFLButtonClick(); });
-    connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int column) {
-        errors_.Run(this, [this, column] { ListView1ColumnClick(column); });
-    });
+    ConnectColumnClick(ListView1, errors_, this,
+                       [this](int column) { ListView1ColumnClick(column); });
 }
 
 void TKMapping::FormCreate() {

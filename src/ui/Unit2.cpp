@@ -39,20 +39,12 @@ void TRChoosing::BuildControls() {
     ChangeButton->setObjectName("ChangeButton");
     Label2 = new QLabel("Enzymes:", this);
     Label2->setObjectName("Label2");
-    ListView1 = new QTreeView(this);
-    ListView1->setObjectName("ListView1");
-    ListView1->setRootIsDecorated(false);
-    ListView1->setItemsExpandable(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setModel(&chooserModel_);
+    ListView1 = MakeReportList(this, "ListView1", &chooserModel_);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectItems);
     ListView1->setEditTriggers(QAbstractItemView::SelectedClicked |
                                QAbstractItemView::EditKeyPressed);
-    ListView1->setSortingEnabled(false);
     QHeaderView* header = ListView1->header();
-    header->setSectionsClickable(true);
-    header->setStretchLastSection(false);
     header->resizeSection(0, 200);
     header->resizeSection(1, 100);
     header->setSectionResizeMode(1, QHeaderView::Fixed);
@@ -83,11 +75,7 @@ void TRChoosing::BuildControls() {
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 1);
 
-    setTabOrder(ListView1, RSetEdit);
-    setTabOrder(RSetEdit, ChangeButton);
-    setTabOrder(ChangeButton, AddButton);
-    setTabOrder(AddButton, CancelButton);
-    setTabOrder(CancelButton, SelectAllButton);
+    SetTabOrder({ListView1, RSetEdit, ChangeButton, AddButton, CancelButton, SelectAllButton});
 }
 
 void TRChoosing::ConnectHandlers() {
@@ -95,9 +83,8 @@ void TRChoosing::ConnectHandlers() {
     ConnectClick(SelectAllButton, errors_, this, [this] { SelectAllButtonClick(); });
     ConnectClick(AddButton, errors_, this, [this] { AddButtonClick(); });
     ConnectClick(CancelButton, errors_, this, [this] { CancelButtonClick(); });
-    connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int column) {
-        errors_.Run(this, [this, column] { ListView1ColumnClick(column); });
-    });
+    ConnectColumnClick(ListView1, errors_, this,
+                       [this](int column) { ListView1ColumnClick(column); });
 }
 
 void TRChoosing::ShowModal() {

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QMetaObject>
+#include <QTreeView>
 
 namespace tessaly::ui {
 
@@ -18,6 +19,29 @@ void CommitPendingEdit(QAbstractItemView& view) {
         QMetaObject::invokeMethod(
             &view, "closeEditor", Q_ARG(QWidget*, editor),
             Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+}
+
+QTreeView* MakeReportList(QWidget* parent, const char* name, QAbstractItemModel* model) {
+    auto* list = new QTreeView(parent);
+    list->setObjectName(name);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setModel(model);
+    list->setSortingEnabled(false);
+    list->header()->setSectionsClickable(true);
+    list->header()->setStretchLastSection(false);
+    return list;
+}
+
+void SetTabOrder(std::initializer_list<QWidget*> controls) {
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, control);
+        }
+        previous = control;
     }
 }
 
