@@ -7,39 +7,32 @@
 #include <QTableView>
 #include <QTest>
 
-#include "ui/windows.h"
-#include "scripted_dialogs.h"
-#include "work_folder.h"
+#include "window_driver.h"
 
 namespace tessaly {
+
+using testing::Click;
 
 class ErrorPathTest : public QObject {
     Q_OBJECT
 
-private:
-    static void Click(QWidget& window, const char* button) {
-        QTest::mouseClick(window.findChild<QAbstractButton*>(button), Qt::LeftButton);
-    }
-
-private slots:
+  private slots:
     void ABadSizeShowsOneMessageAndLeavesTheMapWindowAsItWas() {
-        testing::WorkFolderCopy work;
-        testing::ScriptedDialogs dialogs;
-        ui::TessalyWindows windows(dialogs);
-        windows.KMapping().show();
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
         dialogs.fileAnswers.push_back(work.File("SEQ/PBAD30.SEQ"));
-        Click(windows.KMapping(), "ChangeButton");
+        Click(main, "ChangeButton");
         dialogs.fileAnswers.push_back(work.File("RFL/PBAD30.RFL"));
-        Click(windows.KMapping(), "OpenRFLButton");
-        Click(windows.KMapping(), "MapButton");
+        Click(main, "OpenRFLButton");
+        Click(main, "MapButton");
         const QImage before = windows.MapForm().Picture();
         windows.MapForm().hide();
 
-        auto entries = windows.KMapping().Conditions().entries;
+        auto entries = main.Conditions().entries;
         entries[1].maxSize = "abc";
         entries[1].checked = true;
-        windows.KMapping().ConditionsModel().ReplaceEntries(entries);
-        Click(windows.KMapping(), "MapButton");
+        main.ConditionsModel().ReplaceEntries(entries);
+        Click(main, "MapButton");
 
         QCOMPARE(dialogs.errors.size(), std::size_t{1});
         QCOMPARE(dialogs.errors[0].caption, std::string("Tessaly"));
@@ -49,21 +42,19 @@ private slots:
         QCOMPARE(windows.MapForm().Picture(), before);
 
         // The windows stay usable: ordering by name still works.
-        windows.KMapping().ListView1ColumnClick(0);
-        QCOMPARE(windows.KMapping().Conditions().entries[0].name, std::string("AvaI"));
+        main.ListView1ColumnClick(0);
+        QCOMPARE(main.Conditions().entries[0].name, std::string("AvaI"));
         // Ordering by a size column meets the bad text and moves nothing.
-        const auto ordered = windows.KMapping().Conditions().entries;
-        windows.Errors().Run(nullptr, [&] { windows.KMapping().ListView1ColumnClick(3); });
+        const auto ordered = main.Conditions().entries;
+        windows.Errors().Run(nullptr, [&] { main.ListView1ColumnClick(3); });
         QCOMPARE(dialogs.errors.size(), std::size_t{2});
-        QVERIFY(windows.KMapping().Conditions().entries == ordered);
+        QVERIFY(main.Conditions().entries == ordered);
     }
 
     void NoSequenceFillsTheTableThenFailsTheDrawing() {
-        testing::WorkFolderCopy work;
-        testing::ScriptedDialogs dialogs;
-        ui::TessalyWindows windows(dialogs);
-        windows.KMapping().show();
-        Click(windows.KMapping(), "MapButton");
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
+        Click(main, "MapButton");
 
         QCOMPARE(dialogs.errors.size(), std::size_t{1});
         QCOMPARE(dialogs.errors[0].text, std::string("Floating point division by zero."));
@@ -76,15 +67,14 @@ private slots:
     }
 
     void AMissingConditionsFileKeepsTheUnsavedList() {
-        testing::WorkFolderCopy work;
-        testing::ScriptedDialogs dialogs;
-        ui::TessalyWindows windows(dialogs);
-        windows.KMapping().ConditionsModel().ReplaceEntries({{"Mine", "GAATTC", "1", "2", true}});
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
+        main.ConditionsModel().ReplaceEntries({{"Mine", "GAATTC", "1", "2", true}});
         dialogs.fileAnswers.push_back(work.File("RFL/TYPO.RFL"));
-        Click(windows.KMapping(), "OpenRFLButton");
+        Click(main, "OpenRFLButton");
         QCOMPARE(dialogs.errors.size(), std::size_t{1});
         QCOMPARE(dialogs.errors[0].text, std::string("File not found."));
-        QCOMPARE(windows.KMapping().Conditions().entries.size(), std::size_t{1});
+        QCOMPARE(main.Conditions().entries.size(), std::size_t{1});
     }
 };
 

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "ui/windows.h"
 #include "scripted_dialogs.h"
+#include "ui/windows.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -44,9 +44,9 @@ int main(int argc, char** argv) {
     main.MapButton->click();
     QTest::qWait(300);
 
-    const bool saved = main.grab().save(QString::fromStdString(output + "/main-window.png")) &&
-                       windows.MapForm().grab().save(
-                           QString::fromStdString(output + "/map-window.png"));
+    const bool saved =
+        main.grab().save(QString::fromStdString(output + "/main-window.png")) &&
+        windows.MapForm().grab().save(QString::fromStdString(output + "/map-window.png"));
     if (!saved || !dialogs.errors.empty()) {
         std::fputs("screenshot_tour: the pictures could not be made\n", stderr);
         return 1;

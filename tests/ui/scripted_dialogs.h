@@ -13,7 +13,7 @@ namespace tessaly::testing {
 // how each dialog was set up. A question nobody queued an answer for is
 // recorded and answered as cancelled.
 class ScriptedDialogs : public ui::UserDialogs {
-public:
+  public:
     struct FileCall {
         ui::FileDialogKind kind;
         ui::FileDialogSettings settings;
@@ -43,7 +43,7 @@ public:
     std::vector<ErrorCall> errors;
     int unanswered = 0;
 
-private:
+  private:
     std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers) {
         if (answers.empty()) {
             ++unanswered;

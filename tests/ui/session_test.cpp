@@ -10,45 +10,27 @@
 
 #include "analysis/map_layout.h"
 #include "support/temp_folder.h"
-#include "ui/windows.h"
-#include "scripted_dialogs.h"
-#include "work_folder.h"
+#include "window_driver.h"
 
 namespace tessaly {
 
+using testing::Click;
+using testing::Find;
 using testing::ReadBytes;
 
 class SessionTest : public QObject {
     Q_OBJECT
 
-private:
-    template <typename Control>
-    Control* Find(QWidget& window, const char* name) {
-        auto* control = window.findChild<Control*>(name);
-        if (control == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return control;
-    }
-
-    void Click(QWidget& window, const char* button) {
-        // A radio button takes clicks on its indicator and label only.
-        QAbstractButton* control = Find<QAbstractButton>(window, button);
-        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
-    }
-
+  private:
     static QString CellText(QAbstractItemModel* model, int row, int column) {
         return model->index(row, column).data().toString();
     }
 
-private slots:
+  private slots:
     void MapsTheSampleAndSavesTheReport() {
-        testing::WorkFolderCopy work;
-        testing::ScriptedDialogs dialogs;
-        ui::TessalyWindows windows(dialogs);
-        ui::TKMapping& main = windows.KMapping();
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
         ui::TMapForm& map = windows.MapForm();
-        main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QVERIFY(!map.isVisible());
 
@@ -67,8 +49,7 @@ private slots:
         QCOMPARE(CellText(list, 1, 0), QString("AvaI"));
         QCOMPARE(CellText(list, 1, 1), QString("CYCGRG"));
         QCOMPARE(list->index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
-        QCOMPARE(list->index(3, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(),
-                 Qt::Unchecked);
+        QCOMPARE(list->index(3, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
 
         Click(main, "MapButton");
         QVERIFY(map.isVisible());

@@ -9,7 +9,7 @@ namespace tessaly::testing {
 // A copy of the sample data folders in a fresh folder that is the current
 // directory while it lives, so the windows take it as their work folder.
 class WorkFolderCopy {
-public:
+  public:
     WorkFolderCopy() : previous_(std::filesystem::current_path()) {
         std::filesystem::copy(TESSALY_EXAMPLES_DIR, folder_.path().toStdString(),
                               std::filesystem::copy_options::recursive);
@@ -22,7 +22,7 @@ public:
         return (std::filesystem::path(folder_.path().toStdString()) / relative).string();
     }
 
-private:
+  private:
     std::filesystem::path previous_;
     QTemporaryDir folder_;
 };

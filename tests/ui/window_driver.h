@@ -1,0 +1,181 @@
+#pragma once
+
+// Driving the windows the way a user does (clicks on buttons, header
+// sections and cells, typing into cell editors) and describing what they
+// hold in texts that a failed comparison prints readably.
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTest>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "files/enzyme_entry.h"
+#include "scripted_dialogs.h"
+#include "support/temp_folder.h"
+#include "ui/user_dialogs.h"
+#include "ui/windows.h"
+#include "work_folder.h"
+
+namespace tessaly::testing {
+
+// The five windows over a fresh copy of the sample data, answering their
+// dialogs from a script, with the main window shown.
+struct WindowsSession {
+    WorkFolderCopy work;
+    ScriptedDialogs dialogs;
+    ui::TessalyWindows windows{dialogs};
+    ui::TKMapping& main = windows.KMapping();
+
+    WindowsSession() { main.show(); }
+};
+
+// A window's control by object name; a missing control ends the program, as
+// nothing after it could mean anything.
+template <typename Control>
+Control* Find(QWidget& window, const char* name) {
+    auto* control = window.findChild<Control*>(name);
+    if (control == nullptr) {
+        qFatal("no control %s", name);
+    }
+    return control;
+}
+
+// Clicks a button near its left edge: a radio button takes clicks on its
+// indicator and label only, a push button anywhere.
+inline void Click(QWidget& window, const char* button) {
+    QAbstractButton* control = Find<QAbstractButton>(window, button);
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
+}
+
+// Clicks a header section in its middle, away from the resize handles at
+// its edges.
+inline void ClickSection(QHeaderView& header, int section) {
+    const QPoint middle(header.sectionViewportPosition(section) + header.sectionSize(section) / 2,
+                        header.height() / 2);
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, middle);
+}
+
+// Clicks a cell; modifiers extend a selection as they do for the user.
+inline void ClickCell(QAbstractItemView& view, const QModelIndex& index,
+                      Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers, view.visualRect(index).center());
+}
+
+// The cell editor open in the view, or nullptr when none is.
+inline QLineEdit* OpenEditor(QAbstractItemView& view) {
+    for (QLineEdit* editor :
+         view.viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+        if (editor->isVisible()) {
+            return editor;
+        }
+    }
+    return nullptr;
+}
+
+// Opens the cell's editor and types the text over what it holds, leaving the
+// editor open. False when no editor opens.
+inline bool TypeIntoCell(QAbstractItemView& view, const QModelIndex& index, const QString& text) {
+    view.edit(index);
+    QLineEdit* editor = OpenEditor(view);
+    if (editor == nullptr) {
+        return false;
+    }
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    return true;
+}
+
+inline QString Text(const std::string& bytes) {
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// One line per entry: "Yes|name|site|min|max" or "No|...".
+inline QStringList Describe(const ConditionsList& list) {
+    QStringList lines;
+    for (const EnzymeEntry& entry : list.entries) {
+        lines << QStringList{entry.checked ? "Yes" : "No", Text(entry.name), Text(entry.site),
+                             Text(entry.minSize), Text(entry.maxSize)}
+                     .join('|');
+    }
+    return lines;
+}
+
+inline QStringList Names(const ConditionsList& list) {
+    QStringList names;
+    for (const EnzymeEntry& entry : list.entries) {
+        names << Text(entry.name);
+    }
+    return names;
+}
+
+inline QStringList CheckedNames(const ConditionsList& list) {
+    QStringList names;
+    for (const EnzymeEntry& entry : list.entries) {
+        if (entry.checked) {
+            names << Text(entry.name);
+        }
+    }
+    return names;
+}
+
+// The displayed texts of one column, top to bottom.
+inline QStringList ColumnTexts(const QAbstractItemModel& model, int column) {
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        texts << model.index(row, column).data().toString();
+    }
+    return texts;
+}
+
+// The row whose first column shows the name, or -1.
+inline int RowNamed(const QAbstractItemModel& model, const QString& name) {
+    return static_cast<int>(ColumnTexts(model, 0).indexOf(name));
+}
+
+// Sets a row's check mark through the model, as the view's check box does.
+inline bool SetChecked(QAbstractItemModel& model, const QString& name, bool checked) {
+    const int row = RowNamed(model, name);
+    return row >= 0 && model.setData(model.index(row, 0), checked ? Qt::Checked : Qt::Unchecked,
+                                     Qt::CheckStateRole);
+}
+
+inline QString Describe(ui::FileDialogKind kind, const ui::FileDialogSettings& settings) {
+    return QStringList{kind == ui::FileDialogKind::Open ? "Open" : "Save",
+                       QString::fromStdString(settings.title),
+                       QString::fromStdString(settings.initialFolder),
+                       QString::fromStdString(settings.fileName),
+                       QString::fromStdString(settings.filter),
+                       QString::fromStdString(settings.defaultExtension)}
+        .join('|');
+}
+
+inline QString Describe(const ScriptedDialogs::FileCall& call) {
+    return Describe(call.kind, call.settings);
+}
+
+inline QString Describe(const ui::InputBoxSettings& settings) {
+    return QStringList{
+        QString::fromStdString(settings.caption), QString::fromStdString(settings.prompt),
+        QString::fromStdString(settings.defaultText), QString::number(settings.maxLength)}
+        .join('|');
+}
+
+// Every file under the folder with its bytes, to show that nothing was
+// written or changed.
+inline std::map<std::string, std::string> FolderContents(const std::string& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
+        if (item.is_regular_file()) {
+            contents[std::filesystem::relative(item.path(), folder).string()] =
+                ReadBytes(item.path().string());
+        }
+    }
+    return contents;
+}
+
+}  // namespace tessaly::testing
