@@ -63,9 +63,18 @@ RegionList CollectFragments(const EnzymeEntry& entry, const Sequence& sequence,
 }
 
 void IntersectRegions(RegionList& current, const RegionList& fragments) {
+    RegionList scratch;
+    IntersectRegions(current, fragments, scratch);
+}
+
+void IntersectRegions(RegionList& current, const RegionList& fragments, RegionList& scratch) {
     // In a chain both ends ascend, so the fragments overlapping a region form
     // one run [low, high) whose bounds only move forward from region to region.
-    RegionList overlaps;
+    RegionList& overlaps = scratch;
+    overlaps.clear();
+    // Two chains overlap in at most |current| + |fragments| - 1 places unless
+    // single positions repeat; reserving that avoids regrowing on big maps.
+    overlaps.reserve(current.size() + fragments.size());
     std::size_t low = 0;
     std::size_t high = 0;
     for (const Region& q : current) {
@@ -81,12 +90,13 @@ void IntersectRegions(RegionList& current, const RegionList& fragments) {
             overlaps.push_back({std::max(q.First, r.First), std::min(q.Last, r.Last)});
         }
     }
-    current = std::move(overlaps);
+    current.swap(overlaps);
 }
 
 RegionList BuildRegions(const Sequence& sequence, const ConditionsList& conditions) {
     RegionList current{{1, LengthOf(sequence)}};
     PositionTable positions;
+    RegionList scratch;  // the other of two lists that trade places each step
     for (const auto& entry : conditions.entries) {
         if (!entry.checked) {
             continue;
@@ -96,7 +106,7 @@ RegionList BuildRegions(const Sequence& sequence, const ConditionsList& conditio
             ReadSizeWindow(entry);
             continue;
         }
-        IntersectRegions(current, CollectFragments(entry, sequence, positions));
+        IntersectRegions(current, CollectFragments(entry, sequence, positions), scratch);
     }
     return current;
 }

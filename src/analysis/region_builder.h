@@ -26,4 +26,8 @@ RegionList CollectFragments(const EnzymeEntry& entry, const Sequence& sequence,
 // Both lists must be chains.
 void IntersectRegions(RegionList& current, const RegionList& fragments);
 
+// The same, writing into `scratch` and trading it with `current`, so that a
+// build reuses the memory of two lists instead of taking a new one each step.
+void IntersectRegions(RegionList& current, const RegionList& fragments, RegionList& scratch);
+
 }  // namespace tessaly

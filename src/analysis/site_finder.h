@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/anchored_scan.h"
 #include "analysis/sequence.h"
 
 namespace tessaly {
@@ -25,5 +26,10 @@ struct PositionTable {
 // reported once, at its start near the end. An empty site, or one longer
 // than the sequence, finds nothing. The sequence is only read.
 void FindSites(std::string_view site, const Sequence& sequence, PositionTable& positions);
+
+// The same with a chosen kernel, so tests can hold every one to the same
+// results.
+void FindSitesUsing(SearchKernel kernel, std::string_view site, const Sequence& sequence,
+                    PositionTable& positions);
 
 }  // namespace tessaly

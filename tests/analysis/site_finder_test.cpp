@@ -11,10 +11,25 @@
 namespace tessaly {
 namespace {
 
-std::vector<int64_t> TableOf(const std::string& site, const Sequence& sequence) {
+std::vector<int64_t> TableOf(SearchKernel kernel, const std::string& site,
+                             const Sequence& sequence) {
     PositionTable table;
-    FindSites(site, sequence, table);
+    FindSitesUsing(kernel, site, sequence, table);
     return table.entries;
+}
+
+std::string NameOf(SearchKernel kernel) {
+    switch (kernel) {
+        case SearchKernel::ShiftAnd:
+            return "shift-and";
+        case SearchKernel::Portable:
+            return "portable";
+        case SearchKernel::Sse2:
+            return "sse2";
+        case SearchKernel::Avx2:
+            return "avx2";
+    }
+    return "?";
 }
 
 TEST(FindSitesTest, FillsCountPositionsAndClosingEntry) {
@@ -45,10 +60,15 @@ TEST(FindSitesTest, FillsCountPositionsAndClosingEntry) {
         {"GCAT", "BDHV", {2, 2, 4, 6}},
         {"CATG", "BDHV", {2, 1, 3, 5}},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(TableOf(c.site, c.sequence), c.table)
-            << "site " << c.site << " in " << c.sequence;
+    for (SearchKernel kernel : AvailableKernels()) {
+        for (const auto& c : cases) {
+            EXPECT_EQ(TableOf(kernel, c.site, c.sequence), c.table)
+                << NameOf(kernel) << ": site " << c.site << " in " << c.sequence;
+        }
     }
+    PositionTable table;
+    FindSites("GAAT", "ATCGGA", table);  // the default kernel
+    EXPECT_EQ(table.entries, (std::vector<int64_t>{1, 5, 11}));
 }
 
 TEST(FindSitesTest, AReusedTableHoldsOnlyTheLatestSearch) {
@@ -95,27 +115,44 @@ std::string RandomSite(std::mt19937& random, const Sequence& sequence, std::size
     return site;
 }
 
-TEST(FindSitesTest, AgreesWithTheLetterByLetterSearchOnRandomInputs) {
-    std::mt19937 random(20261215);
-    std::uniform_int_distribution<std::size_t> sequenceLength(0, 300);
-    std::uniform_int_distribution<std::size_t> shortSite(1, 8);
-    std::uniform_int_distribution<std::size_t> longSite(60, 200);
-    std::uniform_int_distribution<int> kind(0, 3);
-    for (int round = 0; round < 3000; ++round) {
-        const Sequence sequence = testing::RandomBases(random, sequenceLength(random));
-        const std::size_t length = kind(random) == 0 ? longSite(random) : shortSite(random);
-        const std::string site = RandomSite(random, sequence, length);
-        const std::vector<int64_t> expected = testing::PlainFindSites(site, sequence);
-        PositionTable table;
-        FindSites(site, sequence, table);
-        ASSERT_EQ(table.Count(), static_cast<int64_t>(expected.size()))
-            << "site " << site << " in " << sequence;
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            ASSERT_EQ(table[i + 1], expected[i]) << "site " << site << " in " << sequence;
+// Random bases with, now and then, a byte outside A, C, G, T, which a site
+// letter accepts only when it is that very byte.
+Sequence RandomSequence(std::mt19937& random, std::size_t length) {
+    Sequence sequence = testing::RandomBases(random, length);
+    std::uniform_int_distribution<int> roll(0, 199);
+    for (char& letter : sequence) {
+        const int r = roll(random);
+        if (r == 0) {
+            letter = 'N';
+        } else if (r == 1) {
+            letter = 'a';
         }
+    }
+    return sequence;
+}
+
+TEST(FindSitesTest, EveryKernelAgreesWithTheLetterByLetterSearch) {
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<std::size_t> shortSequence(0, 300);
+    std::uniform_int_distribution<std::size_t> longSequence(300, 5000);
+    std::uniform_int_distribution<std::size_t> shortSite(1, 8);
+    std::uniform_int_distribution<std::size_t> longSite(9, 200);
+    std::uniform_int_distribution<int> kind(0, 3);
+    const auto kernels = AvailableKernels();
+    for (int round = 0; round < 3000; ++round) {
+        const std::size_t length = kind(random) == 0 ? longSequence(random) : shortSequence(random);
+        const Sequence sequence = RandomSequence(random, length);
+        const std::size_t siteLength = kind(random) == 0 ? longSite(random) : shortSite(random);
+        const std::string site = RandomSite(random, sequence, siteLength);
+        std::vector<int64_t> expected = testing::PlainFindSites(site, sequence);
         if (!expected.empty()) {
-            EXPECT_EQ(table[expected.size() + 1],
-                      expected.front() + static_cast<int64_t>(sequence.size()));
+            expected.push_back(expected.front() + static_cast<int64_t>(sequence.size()));
+        }
+        expected.insert(expected.begin(),
+                        static_cast<int64_t>(expected.empty() ? 0 : expected.size() - 1));
+        for (SearchKernel kernel : kernels) {
+            ASSERT_EQ(TableOf(kernel, site, sequence), expected)
+                << NameOf(kernel) << ": site " << site << " in " << sequence;
         }
     }
 }
