@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/cpu_features.h"
 #include "analysis/iupac.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -199,23 +200,31 @@ std::optional<std::vector<Anchor>> ChooseAnchors(std::string_view site) {
     return anchors;
 }
 
-std::vector<SearchKernel> AvailableKernels() {
-    std::vector<SearchKernel> kernels{SearchKernel::ShiftAnd, SearchKernel::Portable};
-#ifdef TESSALY_X86
-    kernels.push_back(SearchKernel::Sse2);
-    if (__builtin_cpu_supports("avx2")) {
-        kernels.push_back(SearchKernel::Avx2);
+namespace {
+
+SearchKernel KernelFor(VectorLevel level) {
+    switch (level) {
+        case VectorLevel::Avx2:
+            return SearchKernel::Avx2;
+        case VectorLevel::Sse2:
+            return SearchKernel::Sse2;
+        default:
+            return SearchKernel::Portable;
     }
-#endif
+}
+
+}  // namespace
+
+std::vector<SearchKernel> AvailableKernels() {
+    std::vector<SearchKernel> kernels{SearchKernel::ShiftAnd};
+    for (VectorLevel level : AvailableVectorLevels()) {
+        kernels.push_back(KernelFor(level));
+    }
     return kernels;
 }
 
 SearchKernel FastestKernel() {
-#ifdef TESSALY_X86
-    return __builtin_cpu_supports("avx2") ? SearchKernel::Avx2 : SearchKernel::Sse2;
-#else
-    return SearchKernel::Portable;
-#endif
+    return KernelFor(BestVectorLevel());
 }
 
 void FindAllAnchored(SearchKernel kernel, const SiteLetters& letters,

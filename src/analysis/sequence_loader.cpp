@@ -1,6 +1,7 @@
 #include "analysis/sequence_loader.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,24 +10,13 @@
 #include <cerrno>
 #include <vector>
 
+#include "analysis/letter_filter.h"
 #include "files/error.h"
 #include "files/file_streams.h"
 
 namespace tessaly {
 
 namespace {
-
-// For every byte: the letter it becomes, or 0 when it is dropped.
-constexpr std::array<char, 256> MakeLetterTable() {
-    std::array<char, 256> table{};
-    for (char letter : {'A', 'C', 'G', 'T'}) {
-        table[static_cast<unsigned char>(letter)] = letter;
-        table[static_cast<unsigned char>(letter - 'A' + 'a')] = letter;
-    }
-    return table;
-}
-
-constexpr std::array<char, 256> kLetterTable = MakeLetterTable();
 
 class FinishOnExit {
   public:
@@ -61,22 +51,35 @@ Error TooLarge(const std::string& path) {
                  ": a sequence file must be smaller than 2147483648 bytes");
 }
 
-// Keeps the letters of one chunk, growing `result` only when the file has
+// Gives `result` its length before anything is written into it. A large
+// sequence asks for huge pages first: the kernel then clears and maps it in
+// 2 MB steps instead of 4 kB ones, a good part of the cost of a big load.
+void SizeForLetters(Sequence& result, std::size_t size) {
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    result.reserve(size);
+    if (size >= 2 * kHugePage) {
+        const auto from = reinterpret_cast<uintptr_t>(result.data());
+        const uintptr_t first = (from + kHugePage - 1) & ~(kHugePage - 1);
+        const uintptr_t last = (from + size) & ~(kHugePage - 1);
+        if (last > first) {
+            ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+        }
+    }
+    result.resize(size);
+}
+
+// Keeps the letters of one chunk. `result` always has room for a chunk and
+// the filter's slack past what is written; it grows only when the file has
 // grown since its size was taken.
 void KeepLetters(const char* chunk, std::size_t n, Sequence& result, std::size_t& written,
                  const std::string& path) {
-    if (written + n > result.size()) {
+    if (written + n + kLetterFilterSlack > result.size()) {
         if (written + n > static_cast<std::size_t>(kLargestSequenceFile)) {
             throw TooLarge(path);
         }
-        result.resize(std::max(written + n, result.size() * 2));
+        result.resize(std::max(written + n + kLetterFilterSlack, result.size() * 2));
     }
-    char* out = result.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char letter = kLetterTable[static_cast<unsigned char>(chunk[i])];
-        out[written] = letter;
-        written += letter != 0;
-    }
+    written += KeepLetters(BestVectorLevel(), chunk, n, result.data() + written);
 }
 
 void ReadLetters(const std::string& path, Sequence& result, ProgressSink& progress) {
@@ -86,8 +89,8 @@ void ReadLetters(const std::string& path, Sequence& result, ProgressSink& progre
         throw TooLarge(path);
     }
     progress.SetMaximum(static_cast<int32_t>(size / kChunkSize));
-    result.resize(static_cast<std::size_t>(size));
-    std::vector<char> buffer(std::size_t{kChunkSize} + 1);
+    SizeForLetters(result, static_cast<std::size_t>(size) + kLetterFilterSlack);
+    std::vector<char> buffer(std::size_t{kChunkSize} + kLetterFilterSlack);
     std::size_t written = 0;
     std::size_t n = 0;
     do {
