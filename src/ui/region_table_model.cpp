@@ -6,7 +6,7 @@
 namespace tessaly::ui {
 
 int RegionTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(regions_.size());
 }
 
 int RegionTableModel::columnCount(const QModelIndex& parent) const {
@@ -18,8 +18,7 @@ QVariant RegionTableModel::data(const QModelIndex& index, int role) const {
         (role != Qt::DisplayRole && role != Qt::EditRole)) {
         return {};
     }
-    return ToQt(
-        rows_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())]);
+    return ToQt(TextAt(index.row(), index.column()));
 }
 
 bool RegionTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -27,7 +26,7 @@ bool RegionTableModel::setData(const QModelIndex& index, const QVariant& value, 
         role != Qt::EditRole) {
         return false;
     }
-    rows_[static_cast<std::size_t>(index.row())][0] = FromQt(value.toString());
+    editedNumbers_[index.row()] = FromQt(value.toString());
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }
@@ -51,9 +50,32 @@ QVariant RegionTableModel::headerData(int section, Qt::Orientation orientation, 
     return ToQt(kRegionTableCaptions[static_cast<std::size_t>(section)]);
 }
 
+std::string RegionTableModel::TextAt(int row, int column) const {
+    const Region& region = regions_[static_cast<std::size_t>(row)];
+    switch (column) {
+        case 0: {
+            const auto edited = editedNumbers_.find(row);
+            return edited != editedNumbers_.end() ? edited->second : std::to_string(row + 1);
+        }
+        case 1:
+            return std::to_string(region.First);
+        default:
+            return std::to_string(region.Last);
+    }
+}
+
+std::vector<std::vector<std::string>> RegionTableModel::Rows() const {
+    std::vector<std::vector<std::string>> rows = RegionTableRows(regions_);
+    for (const auto& [row, text] : editedNumbers_) {
+        rows[static_cast<std::size_t>(row)][0] = text;
+    }
+    return rows;
+}
+
 void RegionTableModel::ShowRegions(const RegionList& regions) {
     beginResetModel();
-    rows_ = RegionTableRows(regions);
+    regions_ = regions;
+    editedNumbers_.clear();
     endResetModel();
 }
 

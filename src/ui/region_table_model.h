@@ -2,14 +2,17 @@
 
 #include <QAbstractTableModel>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/region.h"
 
 namespace tessaly::ui {
 
-// The map table's rows as plain texts: number, beginning, end. The number
-// can be edited in place, and the fragment report writes what is shown.
+// The map table: number, beginning, end, one row per region. The texts are
+// made when a row is shown, so a map of any size fills the table at once; a
+// number edited in place is kept as typed, and the fragment report writes
+// what is shown.
 class RegionTableModel : public QAbstractTableModel {
   public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -22,10 +25,13 @@ class RegionTableModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     void ShowRegions(const RegionList& regions);
-    const std::vector<std::vector<std::string>>& Rows() const { return rows_; }
+    std::vector<std::vector<std::string>> Rows() const;
 
   private:
-    std::vector<std::vector<std::string>> rows_;
+    std::string TextAt(int row, int column) const;
+
+    RegionList regions_;
+    std::unordered_map<int, std::string> editedNumbers_;
 };
 
 }  // namespace tessaly::ui

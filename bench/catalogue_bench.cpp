@@ -1,0 +1,95 @@
+// The whole REBASE sample catalogue searched on the 5,000,000-base sequence,
+// against as many passes of memchr for a byte that does not occur, and a
+// sample of it against the letter-by-letter search of the plain steps.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "analysis/site_finder.h"
+#include "bench_data.h"
+#include "files/enzyme_list_file.h"
+#include "support/oracles.h"
+
+namespace {
+
+constexpr std::size_t kSampleSites = 20;
+
+const std::vector<std::string>& CatalogueSites() {
+    static const std::vector<std::string> sites = [] {
+        tessaly::ConditionsList catalogue;
+        tessaly::ReadEnzymeList(std::string(TESSALY_EXAMPLES_DIR) + "/PATTERNS/REBASE.TXT",
+                                catalogue);
+        std::vector<std::string> found;
+        for (const auto& entry : catalogue.entries) {
+            if (!entry.site.empty()) {
+                found.push_back(entry.site);
+            }
+        }
+        return found;
+    }();
+    return sites;
+}
+
+void BM_FindCatalogue(benchmark::State& state) {
+    const tessaly::Sequence& sequence = tessaly::bench::BenchSequence();
+    tessaly::PositionTable table;
+    for (auto _ : state) {
+        for (const auto& site : CatalogueSites()) {
+            tessaly::FindSites(site, sequence, table);
+            benchmark::DoNotOptimize(table.entries.data());
+        }
+    }
+    state.counters["sites"] = static_cast<double>(CatalogueSites().size());
+}
+BENCHMARK(BM_FindCatalogue)->Unit(benchmark::kMillisecond);
+
+void BM_MemchrCatalogue(benchmark::State& state) {
+    const tessaly::Sequence& sequence = tessaly::bench::BenchSequence();
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < CatalogueSites().size(); ++i) {
+            benchmark::DoNotOptimize(std::memchr(sequence.data(), 'Z', sequence.size()));
+        }
+    }
+}
+BENCHMARK(BM_MemchrCatalogue)->Unit(benchmark::kMillisecond);
+
+void BM_FindSample(benchmark::State& state) {
+    const tessaly::Sequence& sequence = tessaly::bench::BenchSequence();
+    tessaly::PositionTable table;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kSampleSites; ++i) {
+            tessaly::FindSites(CatalogueSites()[i], sequence, table);
+            benchmark::DoNotOptimize(table.entries.data());
+        }
+    }
+}
+BENCHMARK(BM_FindSample)->Unit(benchmark::kMillisecond);
+
+void BM_LetterByLetterSample(benchmark::State& state) {
+    const tessaly::Sequence& sequence = tessaly::bench::BenchSequence();
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kSampleSites; ++i) {
+            benchmark::DoNotOptimize(
+                tessaly::testing::PlainFindSites(CatalogueSites()[i], sequence));
+        }
+    }
+}
+BENCHMARK(BM_LetterByLetterSample)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// How the search grows with the sequence: 10^4 to 10^7 bases, EcoRI's site.
+void BM_FindSitesGrowth(benchmark::State& state) {
+    const tessaly::Sequence sequence =
+        tessaly::bench::RandomBases(static_cast<std::size_t>(state.range(0)), 3);
+    tessaly::PositionTable table;
+    for (auto _ : state) {
+        tessaly::FindSites("GAATTC", sequence, table);
+        benchmark::DoNotOptimize(table.entries.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FindSitesGrowth)->RangeMultiplier(10)->Range(10'000, 10'000'000);
+
+}  // namespace

@@ -1,0 +1,65 @@
+// The map window's Build Map display (table filled, picture laid out and
+// painted) against the layout and replay alone, offscreen.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "analysis/map_layout.h"
+#include "bench_data.h"
+#include "ui/windows.h"
+
+namespace {
+
+// Nothing is asked while the map is shown; every question is cancelled.
+class SilentDialogs : public tessaly::ui::UserDialogs {
+  public:
+    std::optional<std::string> ChooseFile(QWidget*, tessaly::ui::FileDialogKind,
+                                          const tessaly::ui::FileDialogSettings&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> AskText(QWidget*, const tessaly::ui::InputBoxSettings&) override {
+        return std::nullopt;
+    }
+    void ShowError(QWidget*, const std::string&, const std::string&) override {}
+};
+
+void BM_ShowRegions(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const tessaly::RegionList regions =
+        tessaly::bench::RandomChain(count, tessaly::bench::kSequenceLength, 11);
+    SilentDialogs dialogs;
+    tessaly::ui::TessalyWindows windows(dialogs);
+    for (auto _ : state) {
+        windows.MapForm().ShowRegions(regions, tessaly::bench::kSequenceLength);
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
+}
+BENCHMARK(BM_ShowRegions)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutAndReplayReference(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const tessaly::RegionList regions =
+        tessaly::bench::RandomChain(count, tessaly::bench::kSequenceLength, 11);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tessaly::ReplayMap(
+            tessaly::MapLayout(641, 401, tessaly::bench::kSequenceLength, regions)));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
+}
+BENCHMARK(BM_LayoutAndReplayReference)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
