@@ -46,6 +46,22 @@ void BM_FindCatalogue(benchmark::State& state) {
 }
 BENCHMARK(BM_FindCatalogue)->Unit(benchmark::kMillisecond);
 
+// As a map searches them: the base bitmaps built once (timed too), then
+// every site read from them.
+void BM_FindCatalogueWithBitmaps(benchmark::State& state) {
+    const tessaly::Sequence& sequence = tessaly::bench::BenchSequence();
+    tessaly::PositionTable table;
+    for (auto _ : state) {
+        const auto bitmaps = tessaly::BaseBitmaps::Build(sequence);
+        for (const auto& site : CatalogueSites()) {
+            tessaly::FindSites(site, sequence, bitmaps ? &*bitmaps : nullptr, table);
+            benchmark::DoNotOptimize(table.entries.data());
+        }
+    }
+    state.counters["sites"] = static_cast<double>(CatalogueSites().size());
+}
+BENCHMARK(BM_FindCatalogueWithBitmaps)->Unit(benchmark::kMillisecond);
+
 void BM_MemchrCatalogue(benchmark::State& state) {
     const tessaly::Sequence& sequence = tessaly::bench::BenchSequence();
     for (auto _ : state) {

@@ -9,6 +9,8 @@ namespace tessaly {
 
 namespace {
 
+constexpr std::ptrdiff_t kEntriesWorthBitmaps = 3;
+
 struct SizeWindow {
     int32_t min;
     int32_t max;
@@ -36,10 +38,10 @@ int32_t LengthOf(const Sequence& sequence) {
 }  // namespace
 
 RegionList CollectFragments(const EnzymeEntry& entry, const Sequence& sequence,
-                            PositionTable& positions) {
+                            PositionTable& positions, const BaseBitmaps* bitmaps) {
     const SizeWindow window = ReadSizeWindow(entry);
     const int32_t n = LengthOf(sequence);
-    FindSites(entry.site, sequence, positions);
+    FindSites(entry.site, sequence, bitmaps, positions);
     const int64_t count = positions.Count();
     RegionList fragments;
     bool closingPassed = false;
@@ -96,6 +98,12 @@ void IntersectRegions(RegionList& current, const RegionList& fragments, RegionLi
 RegionList BuildRegions(const Sequence& sequence, const ConditionsList& conditions) {
     RegionList current{{1, LengthOf(sequence)}};
     PositionTable positions;
+    // The bitmaps cost about one search to build, so they pay from a few
+    // checked entries on.
+    const auto checked = std::count_if(conditions.entries.begin(), conditions.entries.end(),
+                                       [](const EnzymeEntry& entry) { return entry.checked; });
+    const auto bitmaps =
+        checked >= kEntriesWorthBitmaps ? BaseBitmaps::Build(sequence) : std::nullopt;
     RegionList scratch;  // the other of two lists that trade places each step
     for (const auto& entry : conditions.entries) {
         if (!entry.checked) {
@@ -106,7 +114,9 @@ RegionList BuildRegions(const Sequence& sequence, const ConditionsList& conditio
             ReadSizeWindow(entry);
             continue;
         }
-        IntersectRegions(current, CollectFragments(entry, sequence, positions), scratch);
+        IntersectRegions(
+            current, CollectFragments(entry, sequence, positions, bitmaps ? &*bitmaps : nullptr),
+            scratch);
     }
     return current;
 }

@@ -17,8 +17,9 @@ RegionList BuildRegions(const Sequence& sequence, const ConditionsList& conditio
 // The entry's fragments, between neighbouring occurrences of its site, that
 // pass its size window. A passing closing fragment (across the origin) is
 // split into (1, P1) at the front and (Pc, N) at the back.
+// `bitmaps`, when given, are the sequence's base bitmaps, built once per map.
 RegionList CollectFragments(const EnzymeEntry& entry, const Sequence& sequence,
-                            PositionTable& positions);
+                            PositionTable& positions, const BaseBitmaps* bitmaps = nullptr);
 
 // Replaces `current` with its overlaps with `fragments` (sharing a boundary
 // position counts), in the order of the nested loop "for each current

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/anchored_scan.h"
+#include "analysis/base_bitmaps.h"
 #include "analysis/sequence.h"
 
 namespace tessaly {
@@ -27,9 +28,17 @@ struct PositionTable {
 // than the sequence, finds nothing. The sequence is only read.
 void FindSites(std::string_view site, const Sequence& sequence, PositionTable& positions);
 
+// The same, reading the sequence's base bitmaps when they are given (built
+// from this very sequence) and the site fits them; a map builds them once
+// for all its sites.
+void FindSites(std::string_view site, const Sequence& sequence, const BaseBitmaps* bitmaps,
+               PositionTable& positions);
+
 // The same with a chosen kernel, so tests can hold every one to the same
 // results.
 void FindSitesUsing(SearchKernel kernel, std::string_view site, const Sequence& sequence,
                     PositionTable& positions);
+void FindSitesUsing(VectorLevel level, std::string_view site, const BaseBitmaps& bitmaps,
+                    const Sequence& sequence, PositionTable& positions);
 
 }  // namespace tessaly

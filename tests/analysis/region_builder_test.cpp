@@ -114,13 +114,17 @@ TEST(BuildRegionsTest, AgreesWithThePlainBuildOnRandomSequencesAndEntries) {
     static constexpr const char* kSites[] = {"A",  "C",      "GA", "TC", "NG",   "ACG",
                                              "RY", "GAATTC", "W",  "S",  "ANNT", "CCC"};
     std::mt19937 random(42);
+    // Now and then long enough, with enough checked entries, for the base
+    // bitmaps to be used.
     std::uniform_int_distribution<std::size_t> length(1, 400);
-    std::uniform_int_distribution<std::size_t> entryCount(1, 5);
+    std::uniform_int_distribution<std::size_t> longLength(1024, 3000);
+    std::uniform_int_distribution<std::size_t> entryCount(1, 6);
     std::uniform_int_distribution<std::size_t> site(0, std::size(kSites) - 1);
     std::uniform_int_distribution<int> bound(-2, 120);
     std::uniform_int_distribution<int> coin(0, 3);
     for (int round = 0; round < 2000; ++round) {
-        const Sequence sequence = testing::RandomBases(random, length(random));
+        const Sequence sequence =
+            testing::RandomBases(random, round % 5 == 0 ? longLength(random) : length(random));
         ConditionsList conditions;
         for (std::size_t i = entryCount(random); i > 0; --i) {
             const int min = bound(random);

@@ -157,5 +157,41 @@ TEST(FindSitesTest, EveryKernelAgreesWithTheLetterByLetterSearch) {
     }
 }
 
+TEST(FindSitesTest, TheBaseBitmapsAgreeWithTheLetterByLetterSearch) {
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<std::size_t> sequenceLength(1024, 6000);
+    std::uniform_int_distribution<std::size_t> shortSite(1, 10);
+    std::uniform_int_distribution<std::size_t> longSite(11, BaseBitmaps::kLongestSite);
+    std::uniform_int_distribution<int> kind(0, 3);
+    for (int round = 0; round < 600; ++round) {
+        const Sequence sequence = testing::RandomBases(random, sequenceLength(random));
+        const auto bitmaps = BaseBitmaps::Build(sequence);
+        ASSERT_TRUE(bitmaps.has_value());
+        const std::size_t siteLength = kind(random) == 0 ? longSite(random) : shortSite(random);
+        const std::string site = RandomSite(random, sequence, siteLength);
+        std::vector<int64_t> expected = testing::PlainFindSites(site, sequence);
+        if (!expected.empty()) {
+            expected.push_back(expected.front() + static_cast<int64_t>(sequence.size()));
+        }
+        expected.insert(expected.begin(),
+                        static_cast<int64_t>(expected.empty() ? 0 : expected.size() - 1));
+        for (VectorLevel level : AvailableVectorLevels()) {
+            PositionTable table;
+            FindSitesUsing(level, site, *bitmaps, sequence, table);
+            ASSERT_EQ(table.entries, expected)
+                << "level " << static_cast<int>(level) << ": site " << site;
+        }
+    }
+}
+
+TEST(FindSitesTest, BaseBitmapsAreBuiltOnlyForLongSequencesOfTheFourBases) {
+    std::mt19937 random(5);
+    EXPECT_FALSE(BaseBitmaps::Build(testing::RandomBases(random, 1023)).has_value());
+    Sequence odd = testing::RandomBases(random, 4000);
+    EXPECT_TRUE(BaseBitmaps::Build(odd).has_value());
+    odd[3999] = 'N';
+    EXPECT_FALSE(BaseBitmaps::Build(odd).has_value());
+}
+
 }  // namespace
 }  // namespace tessaly

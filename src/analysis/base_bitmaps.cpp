@@ -1,0 +1,324 @@
+#include "analysis/base_bitmaps.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "analysis/iupac.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define TESSALY_X86 1
+// The vector kernels are inlined into functions compiled for their
+// instruction set; no vector crosses a call, so the ABI note does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+namespace tessaly {
+
+namespace {
+
+constexpr std::size_t kLanes = 8;
+constexpr std::size_t kShortestSequence = 1024;
+// Room past the planes for whole-vector reads at the last bytes.
+constexpr std::size_t kVectorSlack = 32;
+constexpr std::size_t kPad = BaseBitmaps::kLongestSite - 1;
+
+// The base's plane index, or -1 for any other byte.
+constexpr std::array<int8_t, 256> MakeBaseIndex() {
+    std::array<int8_t, 256> index{};
+    index.fill(-1);
+    index['A'] = 0;
+    index['C'] = 1;
+    index['G'] = 2;
+    index['T'] = 3;
+    return index;
+}
+
+constexpr std::array<int8_t, 256> kBaseIndex = MakeBaseIndex();
+
+// The planes a site letter accepts (bit b for plane b), in kIupacBases order.
+int PlanesOf(unsigned char letter) {
+    return kIupacBases[letter];
+}
+
+// One letter to test: its offset in the site and the planes it accepts.
+struct PlaneLetter {
+    std::size_t offset;
+    int planes;
+};
+
+// The letters that narrow the starts down, most selective first, so that a
+// block of starts is given up as early as possible. N narrows nothing.
+std::vector<PlaneLetter> LettersToTest(std::string_view site) {
+    std::vector<PlaneLetter> letters;
+    for (std::size_t k = 0; k < site.size(); ++k) {
+        const int planes = PlanesOf(static_cast<unsigned char>(site[k]));
+        if (planes != 0xF) {
+            letters.push_back({k, planes});
+        }
+    }
+    std::stable_sort(letters.begin(), letters.end(),
+                     [](const PlaneLetter& a, const PlaneLetter& b) {
+                         return __builtin_popcount(static_cast<unsigned>(a.planes)) <
+                                __builtin_popcount(static_cast<unsigned>(b.planes));
+                     });
+    return letters;
+}
+
+// Collects the starts of one block's match bytes into their lanes.
+class LaneCollector {
+  public:
+    LaneCollector(std::size_t length, std::size_t stride) : length_(length), stride_(stride) {}
+
+    void Add(std::size_t byte, uint8_t bits) {
+        while (bits != 0) {
+            const auto lane = static_cast<std::size_t>(__builtin_ctz(bits));
+            bits = static_cast<uint8_t>(bits & (bits - 1));
+            const std::size_t start = lane * stride_ + byte;
+            if (start < length_) {
+                lanes_[lane].push_back(static_cast<int64_t>(start + 1));
+            }
+        }
+    }
+
+    // Lane by lane, which is ascending order.
+    void AppendTo(std::vector<int64_t>& starts) const {
+        for (const auto& lane : lanes_) {
+            starts.insert(starts.end(), lane.begin(), lane.end());
+        }
+    }
+
+  private:
+    std::size_t length_;
+    std::size_t stride_;
+    std::vector<int64_t> lanes_[kLanes];
+};
+
+// Tests `Kernel::kWidth` bytes (eight times as many starts) at a time.
+template <typename Kernel>
+void ScanPlanes(const BaseBitmaps& bitmaps, const std::vector<PlaneLetter>& letters,
+                LaneCollector& collector) {
+    constexpr std::size_t width = Kernel::kWidth;
+    const std::size_t stride = bitmaps.Stride();
+    const uint8_t* planes[4] = {bitmaps.Plane(0), bitmaps.Plane(1), bitmaps.Plane(2),
+                                bitmaps.Plane(3)};
+    for (std::size_t block = 0; block < stride; block += width) {
+        typename Kernel::Vector match = Kernel::AllOnes();
+        bool empty = false;
+        for (const PlaneLetter& letter : letters) {
+            typename Kernel::Vector accepted = Kernel::Zero();
+            for (int base = 0; base < 4; ++base) {
+                if ((letter.planes >> base) & 1) {
+                    accepted =
+                        Kernel::Or(accepted, Kernel::Load(planes[base] + block + letter.offset));
+                }
+            }
+            match = Kernel::And(match, accepted);
+            if (Kernel::IsZero(match)) {
+                empty = true;
+                break;
+            }
+        }
+        if (empty) {
+            continue;
+        }
+        uint8_t bytes[width];
+        Kernel::Store(bytes, match);
+        const std::size_t end = std::min(width, stride - block);
+        for (std::size_t i = 0; i < end; ++i) {
+            if (bytes[i] != 0) {
+                collector.Add(block + i, bytes[i]);
+            }
+        }
+    }
+}
+
+// Eight bytes at a time in a plain 64-bit integer.
+struct PortablePlanes {
+    static constexpr std::size_t kWidth = 8;
+    using Vector = uint64_t;
+    static Vector AllOnes() { return ~uint64_t{0}; }
+    static Vector Zero() { return 0; }
+    static Vector Load(const uint8_t* at) {
+        uint64_t value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    }
+    static Vector Or(Vector a, Vector b) { return a | b; }
+    static Vector And(Vector a, Vector b) { return a & b; }
+    static bool IsZero(Vector a) { return a == 0; }
+    static void Store(uint8_t* to, Vector a) { std::memcpy(to, &a, sizeof a); }
+};
+
+#ifdef TESSALY_X86
+struct Sse2Planes {
+    static constexpr std::size_t kWidth = 16;
+    using Vector = __m128i;
+    static Vector AllOnes() { return _mm_set1_epi8(-1); }
+    static Vector Zero() { return _mm_setzero_si128(); }
+    static Vector Load(const uint8_t* at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    }
+    static Vector Or(Vector a, Vector b) { return _mm_or_si128(a, b); }
+    static Vector And(Vector a, Vector b) { return _mm_and_si128(a, b); }
+    static bool IsZero(Vector a) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128())) == 0xFFFF;
+    }
+    static void Store(uint8_t* to, Vector a) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), a);
+    }
+};
+
+struct Avx2Planes {
+    static constexpr std::size_t kWidth = 32;
+    using Vector = __m256i;
+    __attribute__((target("avx2"))) static Vector AllOnes() { return _mm256_set1_epi8(-1); }
+    __attribute__((target("avx2"))) static Vector Zero() { return _mm256_setzero_si256(); }
+    __attribute__((target("avx2"))) static Vector Load(const uint8_t* at) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    }
+    __attribute__((target("avx2"))) static Vector Or(Vector a, Vector b) {
+        return _mm256_or_si256(a, b);
+    }
+    __attribute__((target("avx2"))) static Vector And(Vector a, Vector b) {
+        return _mm256_and_si256(a, b);
+    }
+    __attribute__((target("avx2"))) static bool IsZero(Vector a) {
+        return _mm256_testz_si256(a, a) != 0;
+    }
+    __attribute__((target("avx2"))) static void Store(uint8_t* to, Vector a) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), a);
+    }
+};
+
+__attribute__((target("avx2"), flatten)) void ScanPlanesAvx2(
+    const BaseBitmaps& bitmaps, const std::vector<PlaneLetter>& letters, LaneCollector& collector) {
+    ScanPlanes<Avx2Planes>(bitmaps, letters, collector);
+}
+
+__attribute__((flatten)) void ScanPlanesSse2(const BaseBitmaps& bitmaps,
+                                             const std::vector<PlaneLetter>& letters,
+                                             LaneCollector& collector) {
+    ScanPlanes<Sse2Planes>(bitmaps, letters, collector);
+}
+#endif
+
+// Sets the lane's bit in the planes for `count` positions read straight from
+// `from`; false when a byte is not one of the four bases.
+bool MarkRun(const char* from, std::size_t count, uint8_t bit, uint8_t* const planes[4]) {
+    std::size_t j = 0;
+#ifdef TESSALY_X86
+    const __m128i laneBit = _mm_set1_epi8(static_cast<char>(bit));
+    const __m128i bases[4] = {_mm_set1_epi8('A'), _mm_set1_epi8('C'), _mm_set1_epi8('G'),
+                              _mm_set1_epi8('T')};
+    for (; j + 16 <= count; j += 16) {
+        const __m128i letters = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + j));
+        __m128i known = _mm_setzero_si128();
+        for (int base = 0; base < 4; ++base) {
+            const __m128i same = _mm_cmpeq_epi8(letters, bases[base]);
+            known = _mm_or_si128(known, same);
+            auto* plane = reinterpret_cast<__m128i*>(planes[base] + j);
+            _mm_storeu_si128(plane,
+                             _mm_or_si128(_mm_loadu_si128(plane), _mm_and_si128(same, laneBit)));
+        }
+        if (_mm_movemask_epi8(known) != 0xFFFF) {
+            return false;
+        }
+    }
+#endif
+    for (; j < count; ++j) {
+        const int base = kBaseIndex[static_cast<unsigned char>(from[j])];
+        if (base < 0) {
+            return false;
+        }
+        planes[base][j] |= bit;
+    }
+    return true;
+}
+
+}  // namespace
+
+BaseBitmaps::BaseBitmaps(std::size_t length, std::size_t stride)
+    : length_(length), stride_(stride) {
+    for (auto& plane : planes_) {
+        plane.assign(stride + kPad + kVectorSlack, 0);
+    }
+}
+
+std::optional<BaseBitmaps> BaseBitmaps::Build(const Sequence& sequence) {
+    const std::size_t n = sequence.size();
+    if (n < kShortestSequence) {
+        return std::nullopt;
+    }
+    BaseBitmaps bitmaps(n, (n + kLanes - 1) / kLanes);
+    const std::size_t bytes = bitmaps.stride_ + kPad;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        const auto bit = static_cast<uint8_t>(1u << lane);
+        uint8_t* planes[4];
+        for (int base = 0; base < 4; ++base) {
+            planes[base] = bitmaps.planes_[static_cast<std::size_t>(base)].data();
+        }
+        // A lane reads on from its first position, round the circle past N.
+        std::size_t position = (lane * bitmaps.stride_) % n;
+        std::size_t done = 0;
+        while (done < bytes) {
+            const std::size_t run = std::min(bytes - done, n - position);
+            uint8_t* shifted[4] = {planes[0] + done, planes[1] + done, planes[2] + done,
+                                   planes[3] + done};
+            if (!MarkRun(sequence.data() + position, run, bit, shifted)) {
+                return std::nullopt;
+            }
+            done += run;
+            position = 0;
+        }
+    }
+    return bitmaps;
+}
+
+namespace {
+
+// Whether so many starts are expected to match (on random bases) that
+// sorting them out of the lanes would cost more than the direct search.
+bool TooManyExpected(std::string_view site, std::size_t length) {
+    double expected = static_cast<double>(length);
+    for (char letter : site) {
+        expected *= __builtin_popcount(
+                        static_cast<unsigned>(PlanesOf(static_cast<unsigned char>(letter)))) /
+                    4.0;
+    }
+    return expected > static_cast<double>(length) / 512;
+}
+
+}  // namespace
+
+bool BaseBitmaps::Serves(std::string_view site) const {
+    return site.size() <= kLongestSite && !TooManyExpected(site, length_);
+}
+
+void BaseBitmaps::FindAll(VectorLevel level, std::string_view site,
+                          std::vector<int64_t>& starts) const {
+    for (char letter : site) {
+        if (PlanesOf(static_cast<unsigned char>(letter)) == 0) {
+            return;  // a letter that accepts no base matches nowhere here
+        }
+    }
+    const std::vector<PlaneLetter> letters = LettersToTest(site);
+    LaneCollector collector(length_, stride_);
+    switch (level) {
+#ifdef TESSALY_X86
+        case VectorLevel::Avx2:
+            ScanPlanesAvx2(*this, letters, collector);
+            break;
+        case VectorLevel::Sse2:
+            ScanPlanesSse2(*this, letters, collector);
+            break;
+#endif
+        default:
+            ScanPlanes<PortablePlanes>(*this, letters, collector);
+            break;
+    }
+    collector.AppendTo(starts);
+}
+
+}  // namespace tessaly
