@@ -115,6 +115,18 @@ std::string RandomSite(std::mt19937& random, const Sequence& sequence, std::size
     return site;
 }
 
+// The whole table as the letter-by-letter search fills it: count, starts,
+// closing entry.
+std::vector<int64_t> PlainTable(const std::string& site, const Sequence& sequence) {
+    const std::vector<int64_t> starts = testing::PlainFindSites(site, sequence);
+    std::vector<int64_t> table{static_cast<int64_t>(starts.size())};
+    table.insert(table.end(), starts.begin(), starts.end());
+    if (!starts.empty()) {
+        table.push_back(starts.front() + static_cast<int64_t>(sequence.size()));
+    }
+    return table;
+}
+
 // Random bases with, now and then, a byte outside A, C, G, T, which a site
 // letter accepts only when it is that very byte.
 Sequence RandomSequence(std::mt19937& random, std::size_t length) {
@@ -144,12 +156,7 @@ TEST(FindSitesTest, EveryKernelAgreesWithTheLetterByLetterSearch) {
         const Sequence sequence = RandomSequence(random, length);
         const std::size_t siteLength = kind(random) == 0 ? longSite(random) : shortSite(random);
         const std::string site = RandomSite(random, sequence, siteLength);
-        std::vector<int64_t> expected = testing::PlainFindSites(site, sequence);
-        if (!expected.empty()) {
-            expected.push_back(expected.front() + static_cast<int64_t>(sequence.size()));
-        }
-        expected.insert(expected.begin(),
-                        static_cast<int64_t>(expected.empty() ? 0 : expected.size() - 1));
+        const std::vector<int64_t> expected = PlainTable(site, sequence);
         for (SearchKernel kernel : kernels) {
             ASSERT_EQ(TableOf(kernel, site, sequence), expected)
                 << NameOf(kernel) << ": site " << site << " in " << sequence;
@@ -169,12 +176,7 @@ TEST(FindSitesTest, TheBaseBitmapsAgreeWithTheLetterByLetterSearch) {
         ASSERT_TRUE(bitmaps.has_value());
         const std::size_t siteLength = kind(random) == 0 ? longSite(random) : shortSite(random);
         const std::string site = RandomSite(random, sequence, siteLength);
-        std::vector<int64_t> expected = testing::PlainFindSites(site, sequence);
-        if (!expected.empty()) {
-            expected.push_back(expected.front() + static_cast<int64_t>(sequence.size()));
-        }
-        expected.insert(expected.begin(),
-                        static_cast<int64_t>(expected.empty() ? 0 : expected.size() - 1));
+        const std::vector<int64_t> expected = PlainTable(site, sequence);
         for (VectorLevel level : AvailableVectorLevels()) {
             PositionTable table;
             FindSitesUsing(level, site, *bitmaps, sequence, table);
