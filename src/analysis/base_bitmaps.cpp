@@ -125,11 +125,15 @@ void ScanPlanes(const BaseBitmaps& bitmaps, const std::vector<PlaneLetter>& lett
         }
         uint8_t bytes[width];
         Kernel::Store(bytes, match);
-        const std::size_t end = std::min(width, stride - block);
-        for (std::size_t i = 0; i < end; ++i) {
-            if (bytes[i] != 0) {
-                collector.Add(block + i, bytes[i]);
-            }
+        // Only the bytes that hold a match, and none past the lanes' end.
+        uint64_t found = Kernel::NonZeroBytes(match);
+        if (stride - block < width) {
+            found &= (uint64_t{1} << (stride - block)) - 1;
+        }
+        while (found != 0) {
+            const auto i = static_cast<std::size_t>(__builtin_ctzll(found));
+            found &= found - 1;
+            collector.Add(block + i, bytes[i]);
         }
     }
 }
@@ -149,6 +153,13 @@ struct PortablePlanes {
     static Vector And(Vector a, Vector b) { return a & b; }
     static bool IsZero(Vector a) { return a == 0; }
     static void Store(uint8_t* to, Vector a) { std::memcpy(to, &a, sizeof a); }
+    static uint64_t NonZeroBytes(Vector a) {
+        uint64_t found = 0;
+        for (std::size_t i = 0; i < kWidth; ++i) {
+            found |= uint64_t{((a >> (8 * i)) & 0xFF) != 0} << i;
+        }
+        return found;
+    }
 };
 
 #ifdef TESSALY_X86
@@ -167,6 +178,10 @@ struct Sse2Planes {
     }
     static void Store(uint8_t* to, Vector a) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to), a);
+    }
+    static uint64_t NonZeroBytes(Vector a) {
+        return ~static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128()))) &
+               0xFFFFu;
     }
 };
 
@@ -189,6 +204,11 @@ struct Avx2Planes {
     }
     __attribute__((target("avx2"))) static void Store(uint8_t* to, Vector a) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), a);
+    }
+    __attribute__((target("avx2"))) static uint64_t NonZeroBytes(Vector a) {
+        const auto zero = static_cast<uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(a, _mm256_setzero_si256())));
+        return ~static_cast<uint64_t>(zero) & 0xFFFFFFFFu;
     }
 };
 
@@ -278,8 +298,9 @@ std::optional<BaseBitmaps> BaseBitmaps::Build(const Sequence& sequence) {
 
 namespace {
 
-// Whether so many starts are expected to match (on random bases) that
-// sorting them out of the lanes would cost more than the direct search.
+// Whether so many starts are expected to match (on random bases, more than
+// one in 64) that sorting them out of the lanes costs more than the direct
+// search.
 bool TooManyExpected(std::string_view site, std::size_t length) {
     double expected = static_cast<double>(length);
     for (char letter : site) {
@@ -287,7 +308,7 @@ bool TooManyExpected(std::string_view site, std::size_t length) {
                         static_cast<unsigned>(PlanesOf(static_cast<unsigned char>(letter)))) /
                     4.0;
     }
-    return expected > static_cast<double>(length) / 512;
+    return expected > static_cast<double>(length) / 64;
 }
 
 }  // namespace
