@@ -5,7 +5,7 @@
 #include "analysis/cpu_features.h"
 #include "analysis/iupac.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
 #include <immintrin.h>
 #define TESSALY_X86 1
 #endif
@@ -83,9 +83,8 @@ struct PortableKernel {
 };
 
 #ifdef TESSALY_X86
-// The anchors as the vector kernels test them: each accepted byte repeated
-// across a vector, unused slots repeating the first so that they change
-// nothing.
+// The anchors laid out flat for the vector kernels, which repeat each
+// accepted byte across a vector as they test it.
 struct VectorAnchors {
     std::size_t count = 0;
     std::size_t offsets[kMostAnchors] = {};
