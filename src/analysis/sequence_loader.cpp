@@ -51,10 +51,11 @@ Error TooLarge(const std::string& path) {
                  ": a sequence file must be smaller than 2147483648 bytes");
 }
 
-// Gives `result` its length before anything is written into it. A large
-// sequence asks for huge pages first: the kernel then clears and maps it in
-// 2 MB steps instead of 4 kB ones, a good part of the cost of a big load.
-void SizeForLetters(Sequence& result, std::size_t size) {
+// Gives `result` room for the whole file before the first letter arrives,
+// so that appending never reallocates. A large sequence asks for huge pages
+// first: the kernel then clears and maps it in 2 MB steps instead of 4 kB
+// ones, a good part of the cost of a big load.
+void ReserveForLetters(Sequence& result, std::size_t size) {
     constexpr std::size_t kHugePage = std::size_t{2} << 20;
     result.reserve(size);
     if (size >= 2 * kHugePage) {
@@ -65,21 +66,6 @@ void SizeForLetters(Sequence& result, std::size_t size) {
             ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
         }
     }
-    result.resize(size);
-}
-
-// Keeps the letters of one chunk. `result` always has room for a chunk and
-// the filter's slack past what is written; it grows only when the file has
-// grown since its size was taken.
-void KeepLetters(const char* chunk, std::size_t n, Sequence& result, std::size_t& written,
-                 const std::string& path) {
-    if (written + n + kLetterFilterSlack > result.size()) {
-        if (written + n > static_cast<std::size_t>(kLargestSequenceFile)) {
-            throw TooLarge(path);
-        }
-        result.resize(std::max(written + n + kLetterFilterSlack, result.size() * 2));
-    }
-    written += KeepLetters(BestVectorLevel(), chunk, n, result.data() + written);
 }
 
 void ReadLetters(const std::string& path, Sequence& result, ProgressSink& progress) {
@@ -89,17 +75,24 @@ void ReadLetters(const std::string& path, Sequence& result, ProgressSink& progre
         throw TooLarge(path);
     }
     progress.SetMaximum(static_cast<int32_t>(size / kChunkSize));
-    SizeForLetters(result, static_cast<std::size_t>(size) + kLetterFilterSlack);
-    std::vector<char> buffer(std::size_t{kChunkSize} + kLetterFilterSlack);
-    std::size_t written = 0;
+    ReserveForLetters(result, static_cast<std::size_t>(size));
+    // Each chunk is filtered into a small buffer that stays in the cache and
+    // then appended, so the sequence's memory is written once, not cleared
+    // first and written again.
+    std::vector<char> chunk(std::size_t{kChunkSize} + kLetterFilterSlack);
+    std::vector<char> letters(std::size_t{kChunkSize} + kLetterFilterSlack);
     std::size_t n = 0;
     do {
         progress.PumpEvents();
         progress.Step();
-        n = ReadFully(file.Get(), buffer.data(), kChunkSize);
-        KeepLetters(buffer.data(), n, result, written, path);
+        n = ReadFully(file.Get(), chunk.data(), kChunkSize);
+        const std::size_t kept = KeepLetters(BestVectorLevel(), chunk.data(), n, letters.data());
+        // A file that grew since its size was taken may pass the limit.
+        if (result.size() + kept > static_cast<std::size_t>(kLargestSequenceFile)) {
+            throw TooLarge(path);
+        }
+        result.append(letters.data(), kept);
     } while (n == kChunkSize);
-    result.resize(written);
     file.Close();
 }
 
