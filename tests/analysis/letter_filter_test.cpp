@@ -42,7 +42,7 @@ std::string PlainLetters(const std::string& bytes) {
 std::string RandomBytes(std::mt19937& random, std::size_t length, int droppedPercent) {
     static const std::string kLetters = "ACGTacgt";
     static const std::string kDropped =
-        std::string("\r\nNnUu \x01\xC1\xE3\xA7\xB4!#'4", 18) + std::string(1, '\0');
+        std::string("\r\nNnUu \x01\xC1\xE3\xA7\xB4!#'4") + std::string(1, '\0');
     std::uniform_int_distribution<int> percent(0, 99);
     std::uniform_int_distribution<std::size_t> letter(0, kLetters.size() - 1);
     std::uniform_int_distribution<std::size_t> dropped(0, kDropped.size() - 1);
