@@ -11,6 +11,7 @@
 #include "analysis/map_layout.h"
 #include "files/fragment_report.h"
 #include "ui/Unit1.h"
+#include "ui/controls.h"
 #include "ui/data_folders.h"
 #include "ui/handlers.h"
 #include "ui/item_views.h"
@@ -99,8 +100,7 @@ void TMapForm::BuildControls() {
         LimitColumnWidth(*header, column, spec.minimum, spec.maximum);
     }
     FrTable->hide();
-    SaveFragmentsButton = new QPushButton("Save Fragments List", this);
-    SaveFragmentsButton->setObjectName("SaveFragmentsButton");
+    SaveFragmentsButton = NamedButton(this, "SaveFragmentsButton", "Save Fragments List");
     SaveFragmentsButton->setGeometry(280, 432, 177, 25);
 }
 

@@ -20,6 +20,7 @@
 #include "ui/Map.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/controls.h"
 #include "ui/data_folders.h"
 #include "ui/handlers.h"
 #include "ui/item_views.h"
@@ -30,12 +31,6 @@ namespace tessaly::ui {
 namespace {
 
 constexpr int kListColumnWidth = 80;
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
 
 }  // namespace
 
@@ -54,8 +49,7 @@ TKMapping::TKMapping(UserDialogs& dialogs, ErrorReporter& errors)
 }
 
 void TKMapping::BuildControls() {
-    Label1 = new QLabel("File to Analyse", this);
-    Label1->setObjectName("Label1");
+    Label1 = NamedLabel(this, "Label1", "File to Analyse");
     SeqFileEdit = new QLineEdit(this);
     SeqFileEdit->setObjectName("SeqFileEdit");
     ListView1 = MakeReportList(this, "ListView1", &conditionsModel_);
@@ -66,15 +60,15 @@ void TKMapping::BuildControls() {
     for (int column = 0; column < kColumnCount; ++column) {
         ListView1->header()->resizeSection(column, kListColumnWidth);
     }
-    AddButton = Button(this, "AddButton", "Add Enzyme(s)");
-    RedButton = Button(this, "RedButton", "Edit");
-    DelButton = Button(this, "DelButton", "Delete");
-    ChangeButton = Button(this, "ChangeButton", "Change");
-    MapButton = Button(this, "MapButton", "Build Map");
-    SaveButton = Button(this, "SaveButton", "Save Fragment");
-    SelectAllButton = Button(this, "SelectAllButton", "Select All");
-    OpenRFLButton = Button(this, "OpenRFLButton", "Open RFL");
-    SaveRFLButton = Button(this, "SaveRFLButton", "Save RFL");
+    AddButton = NamedButton(this, "AddButton", "Add Enzyme(s)");
+    RedButton = NamedButton(this, "RedButton", "Edit");
+    DelButton = NamedButton(this, "DelButton", "Delete");
+    ChangeButton = NamedButton(this, "ChangeButton", "Change");
+    MapButton = NamedButton(this, "MapButton", "Build Map");
+    SaveButton = NamedButton(this, "SaveButton", "Save Fragment");
+    SelectAllButton = NamedButton(this, "SelectAllButton", "Select All");
+    OpenRFLButton = NamedButton(this, "OpenRFLButton", "Open RFL");
+    SaveRFLButton = NamedButton(this, "SaveRFLButton", "Save RFL");
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);

@@ -9,6 +9,7 @@
 #include <QTreeView>
 
 #include "ui/Unit1.h"
+#include "ui/controls.h"
 #include "ui/data_folders.h"
 #include "ui/handlers.h"
 #include "ui/item_views.h"
@@ -31,14 +32,11 @@ TRChoosing::TRChoosing(UserDialogs& dialogs, ErrorReporter& errors)
 }
 
 void TRChoosing::BuildControls() {
-    Label1 = new QLabel("Ezyme List", this);
-    Label1->setObjectName("Label1");
+    Label1 = NamedLabel(this, "Label1", "Ezyme List");
     RSetEdit = new QLineEdit(this);
     RSetEdit->setObjectName("RSetEdit");
-    ChangeButton = new QPushButton("Change", this);
-    ChangeButton->setObjectName("ChangeButton");
-    Label2 = new QLabel("Enzymes:", this);
-    Label2->setObjectName("Label2");
+    ChangeButton = NamedButton(this, "ChangeButton", "Change");
+    Label2 = NamedLabel(this, "Label2", "Enzymes:");
     ListView1 = MakeReportList(this, "ListView1", &chooserModel_);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -49,12 +47,9 @@ void TRChoosing::BuildControls() {
     header->resizeSection(1, 100);
     header->setSectionResizeMode(1, QHeaderView::Fixed);
     LimitColumnWidth(*header, 0, 100, 300);
-    SelectAllButton = new QPushButton("Select All", this);
-    SelectAllButton->setObjectName("SelectAllButton");
-    AddButton = new QPushButton("Add", this);
-    AddButton->setObjectName("AddButton");
-    CancelButton = new QPushButton("Cancel", this);
-    CancelButton->setObjectName("CancelButton");
+    SelectAllButton = NamedButton(this, "SelectAllButton", "Select All");
+    AddButton = NamedButton(this, "AddButton", "Add");
+    CancelButton = NamedButton(this, "CancelButton", "Cancel");
     AddButton->setAutoDefault(false);
     CancelButton->setAutoDefault(false);
     ChangeButton->setAutoDefault(false);

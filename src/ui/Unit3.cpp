@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/Unit1.h"
+#include "ui/controls.h"
 #include "ui/handlers.h"
 #include "ui/item_views.h"
 
@@ -28,8 +29,7 @@ TForm3::TForm3(ErrorReporter& errors) : QWidget(nullptr, Qt::Window), errors_(er
     REditing->setEditTriggers(QAbstractItemView::AllEditTriggers);
     REditing->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     REditing->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Button1 = new QPushButton("OK", this);
-    Button1->setObjectName("Button1");
+    Button1 = NamedButton(this, "Button1", "OK");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(REditing, 1);
     layout->addWidget(Button1, 0, Qt::AlignLeft);
