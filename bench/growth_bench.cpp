@@ -1,0 +1,92 @@
+// How the cost of loading and of building grows with the input: loading
+// files of 1, 10 and 100 MB, and building maps of 1 to 1,000 checked
+// entries on the shared sequence. Each curve should be a straight line.
+
+#include <benchmark/benchmark.h>
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+
+#include "analysis/progress_sink.h"
+#include "analysis/region_builder.h"
+#include "analysis/sequence_loader.h"
+#include "bench_data.h"
+
+namespace {
+
+using tessaly::bench::ScratchSequenceFile;
+
+constexpr int64_t kMegabyte = 1'000'000;
+
+// One file per size, written on first use and kept for the program's life.
+const ScratchSequenceFile& FileOfMegabytes(int64_t megabytes) {
+    static std::map<int64_t, std::unique_ptr<ScratchSequenceFile>> files;
+    std::unique_ptr<ScratchSequenceFile>& file = files[megabytes];
+    if (!file) {
+        file = std::make_unique<ScratchSequenceFile>(megabytes * kMegabyte, 11 + megabytes);
+    }
+    return *file;
+}
+
+void BM_LoadGrowth(benchmark::State& state) {
+    const ScratchSequenceFile* file = nullptr;
+    try {
+        file = &FileOfMegabytes(state.range(0));
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    tessaly::NullProgressSink progress;
+    tessaly::Sequence sequence;
+    for (auto _ : state) {
+        tessaly::LoadSequence(file->Path(), sequence, progress);
+        benchmark::DoNotOptimize(sequence.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * file->Bytes());
+}
+BENCHMARK(BM_LoadGrowth)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// `count` checked entries with distinct random nine-base sites and windows
+// that keep every fragment. Such sites cut a 5 Mb sequence about nineteen times
+// each and seldom at a shared position, so every entry adds a few cuts and
+// the map stays as large as the cuts make it: the build does the same work
+// per entry all the way up. (Catalogue sites would not do: isoschizomers cut
+// at the very same positions, and each shared position multiplies its
+// single-position regions.)
+tessaly::ConditionsList DistinctSiteConditions(int64_t count) {
+    std::mt19937_64 random(20261215);
+    std::set<std::string> sites;
+    tessaly::ConditionsList conditions;
+    while (static_cast<int64_t>(conditions.entries.size()) < count) {
+        std::string site(9, 'A');
+        for (char& letter : site) {
+            letter = "ACGT"[random() % 4];
+        }
+        if (sites.insert(site).second) {
+            std::string name = "E";
+            name += std::to_string(sites.size());
+            conditions.entries.push_back({name, site, "-1", "2147483647", true});
+        }
+    }
+    return conditions;
+}
+
+void BM_BuildGrowth(benchmark::State& state) {
+    const tessaly::ConditionsList conditions = DistinctSiteConditions(state.range(0));
+    const tessaly::Sequence& sequence = tessaly::bench::BenchSequence();
+    tessaly::RegionList regions;
+    for (auto _ : state) {
+        regions = tessaly::BuildRegions(sequence, conditions);
+        benchmark::DoNotOptimize(regions.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["regions"] = static_cast<double>(regions.size());
+}
+BENCHMARK(BM_BuildGrowth)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
