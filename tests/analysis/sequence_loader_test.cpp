@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "files/error.h"
+#include "support/fault_kit.h"
 #include "support/temp_folder.h"
 
 namespace tessaly {
@@ -124,6 +126,40 @@ TEST(LoadSequenceTest, AReadThatFailsPartWayIsAnErrorAndKeepsNothing) {
     }
     EXPECT_TRUE(sequence.empty());
     EXPECT_EQ(sink.calls.back(), "Finish");
+}
+
+TEST(LoadSequenceTest, AGigabyteFileLoadsAndOneOfTwoGigabytesIsRefused) {
+    // Sparse files: a gigabyte of NUL bytes and four letters at the very end
+    // loads as those four letters; a file of 2^31 bytes has positions that
+    // no 32-bit integer holds, and is refused before any read.
+    TempFolder folder;
+    const std::string gigabyte = folder.File("gigabyte.SEQ");
+    testing::MakeSparseFile(gigabyte, (1LL << 30) - 4);
+    {
+        std::ofstream tail(gigabyte, std::ios::binary | std::ios::app);
+        tail << "acgT";
+    }
+    Sequence sequence;
+    RecordingSink sink;
+    LoadSequence(gigabyte, sequence, sink);
+    EXPECT_EQ(sequence, "ACGT");
+    EXPECT_EQ(sink.maximum, (1 << 30) / 65535);
+    EXPECT_EQ(sink.progress, sink.maximum);
+
+    const std::string tooLarge = folder.File("too-large.SEQ");
+    testing::MakeSparseFile(tooLarge, 1LL << 31);
+    sequence = "ACGT";
+    RecordingSink refused;
+    try {
+        LoadSequence(tooLarge, sequence, refused);
+        FAIL() << "a file of 2^31 bytes was loaded";
+    } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot read file " + tooLarge +
+                                                 ": a sequence file must be smaller than "
+                                                 "2147483648 bytes");
+    }
+    EXPECT_TRUE(sequence.empty());
+    EXPECT_EQ(refused.calls.back(), "Finish");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "analysis/region.h"
 #include "cli/png_reading.h"
 #include "support/child_process.h"
+#include "support/fault_kit.h"
 #include "support/oracles.h"
 #include "support/temp_folder.h"
 
@@ -32,10 +33,12 @@ ProgramResult Cli(const std::vector<std::string>& arguments) {
 
 // Runs the tool in a child with standard output sent to `stdoutPath` (a
 // device such as /dev/full, or a file that is read back) and, when given, a
-// limit on the size of any file it writes. SIGXFSZ is ignored so that a
-// write over the limit fails with EFBIG instead of ending the program.
+// limit on the size of any file it writes or on its address space. SIGXFSZ
+// is ignored so that a write over the limit fails with EFBIG instead of
+// ending the program.
 ProgramResult CliInChild(const std::vector<std::string>& arguments, const std::string& stdoutPath,
-                         rlim_t fileSizeLimit = RLIM_INFINITY) {
+                         rlim_t fileSizeLimit = RLIM_INFINITY,
+                         rlim_t addressSpaceLimit = RLIM_INFINITY) {
     TempFolder streams;
     const std::string errPath = streams.File("err");
     std::vector<char*> argv;
@@ -59,6 +62,12 @@ ProgramResult CliInChild(const std::vector<std::string>& arguments, const std::s
                 return 125;
             }
             std::signal(SIGXFSZ, SIG_IGN);  // stays ignored across execv
+        }
+        if (addressSpaceLimit != RLIM_INFINITY) {
+            const rlimit limit{addressSpaceLimit, addressSpaceLimit};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+                return 124;
+            }
         }
         ::execv(kCli.c_str(), argv.data());
         return 127;
@@ -660,6 +669,24 @@ TEST(CliOutput, AWriteCutShortLeavesTheEarlierFileAndNoTemporary) {
     EXPECT_EQ(whole.status, 0);
     EXPECT_EQ(ReadBytes(saved), std::string(100000, 'G') + "\r\n");
     EXPECT_EQ(folder.EntryCount(), 2u);
+}
+
+TEST(CliOutput, ExhaustedMemoryIsReportedAndNothingIsWritten) {
+    if (kAddressSanitized) {
+        GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+    }
+    TempFolder folder;
+    // 256 MB of NUL bytes hold no letter, but the loader makes room for a
+    // file's size before reading it, which 128 MB of address space cannot.
+    const std::string sequence = folder.File("huge.seq");
+    MakeSparseFile(sequence, 256LL << 20);
+    const std::string stretch = folder.File("stretch.txt");
+    const ProgramResult run = CliInChild({"export", sequence, "1", "10", "-o", stretch},
+                                         folder.File("stdout"), RLIM_INFINITY, 128 << 20);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Out of memory.\n");
+    EXPECT_FALSE(std::filesystem::exists(stretch));
+    EXPECT_EQ(folder.EntryCount(), 2u);  // the sequence and the captured output
 }
 
 }  // namespace

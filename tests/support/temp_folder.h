@@ -10,6 +10,8 @@ namespace tessaly::testing {
 class TempFolder {
   public:
     TempFolder();
+    // A folder under `base` instead of the system's temporary folder.
+    explicit TempFolder(const std::filesystem::path& base);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

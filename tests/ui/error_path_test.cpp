@@ -7,6 +7,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <new>
+
 #include "window_driver.h"
 
 namespace tessaly {
@@ -75,6 +77,18 @@ class ErrorPathTest : public QObject {
         QCOMPARE(dialogs.errors.size(), std::size_t{1});
         QCOMPARE(dialogs.errors[0].text, std::string("File not found."));
         QCOMPARE(main.Conditions().entries.size(), std::size_t{1});
+    }
+
+    // What the loader and the readers throw when memory runs out (their own
+    // tests make it happen under an address-space limit) reaches the user
+    // as the one text promised for it.
+    void ExhaustedMemoryShowsOutOfMemory() {
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
+        windows.Errors().Run(&main, [] { throw std::bad_alloc(); });
+        QCOMPARE(dialogs.errors.size(), std::size_t{1});
+        QCOMPARE(dialogs.errors[0].caption, std::string("Tessaly"));
+        QCOMPARE(dialogs.errors[0].text, std::string("Out of memory."));
     }
 };
 
