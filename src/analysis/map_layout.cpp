@@ -165,4 +165,14 @@ MapRaster ReplayMap(const MapPicture& picture) {
     return raster;
 }
 
+int32_t PositionAtPixel(int32_t width, int32_t height, int32_t n, int32_t x, int32_t y) {
+    if (n <= 0) {
+        return 0;
+    }
+    const long double scale = static_cast<long double>(int64_t{width} * height) / n;
+    const long double strip = static_cast<long double>(int64_t{y} * width + x);
+    const int64_t position = RoundHalfToEven(strip / scale);
+    return static_cast<int32_t>(std::clamp<int64_t>(position, 1, n));
+}
+
 }  // namespace tessaly

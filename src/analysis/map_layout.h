@@ -48,6 +48,11 @@ struct MapPicture {
 // taken in 64 bits. Throws "Floating point division by zero" when n is 0.
 MapPicture MapLayout(int32_t width, int32_t height, int32_t n, const RegionList& regions);
 
+// The layout read backwards: the position whose strip index lies nearest the
+// strip index y x width + x of the pixel, clamped to 1..n. Where a pixel
+// holds several positions this is the nearest of them; 0 when n is 0.
+int32_t PositionAtPixel(int32_t width, int32_t height, int32_t n, int32_t x, int32_t y);
+
 // Row-major 0xFFRRGGBB pixels, the layout QImage::Format_RGB32 reads.
 struct MapRaster {
     int32_t width = 0;
