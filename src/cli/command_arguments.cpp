@@ -23,7 +23,8 @@ std::optional<std::string> CommandArguments::Option(const std::string& name) con
 CommandArguments ParseCommandArguments(const std::string& command,
                                        const std::vector<std::string>& arguments,
                                        const std::set<std::string>& valueOptions,
-                                       std::size_t positionalCount) {
+                                       std::size_t positionalCount,
+                                       const std::set<std::string>& flagOptions) {
     CommandArguments parsed;
     bool onlyPositional = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -35,6 +36,8 @@ CommandArguments ParseCommandArguments(const std::string& command,
             onlyPositional = true;
         } else if (argument == "--help" || argument == "-h") {
             parsed.help = true;
+        } else if (flagOptions.count(argument) != 0) {
+            parsed.flags.insert(argument);
         } else if (valueOptions.count(argument) != 0) {
             if (i + 1 == arguments.size()) {
                 throw UsageError("option " + argument + " needs a value" + HelpHint(command));

@@ -8,14 +8,17 @@
 
 namespace tessaly {
 
-// One command's arguments split into positional ones and options that take
-// a value ("-o FILE"). "--help" anywhere asks for the command's help.
+// One command's arguments split into positional ones, options that take a
+// value ("-o FILE") and flags ("--explain"). "--help" anywhere asks for the
+// command's help.
 struct CommandArguments {
     std::vector<std::string> positional;
     std::map<std::string, std::string> options;
+    std::set<std::string> flags;
     bool help = false;
 
     std::optional<std::string> Option(const std::string& name) const;
+    bool Flag(const std::string& name) const { return flags.count(name) != 0; }
 };
 
 // Throws UsageError for an unknown option or one without its value, and for
@@ -23,6 +26,7 @@ struct CommandArguments {
 CommandArguments ParseCommandArguments(const std::string& command,
                                        const std::vector<std::string>& arguments,
                                        const std::set<std::string>& valueOptions,
-                                       std::size_t positionalCount);
+                                       std::size_t positionalCount,
+                                       const std::set<std::string>& flagOptions = {});
 
 }  // namespace tessaly

@@ -13,14 +13,19 @@ namespace {
 
 const char* const kOverview =
     "usage: tessaly-cli map SEQUENCE CONDITIONS [-o REPORT] [--picture IMAGE]\n"
+    "                       [--bed FILE] [--explain]\n"
     "       tessaly-cli sites SEQUENCE SITE\n"
     "       tessaly-cli export SEQUENCE FIRST SECOND [-o FILE]\n"
+    "       tessaly-cli suggest SEQUENCE CATALOGUE FIRST LAST [-n COUNT]\n"
+    "                           [--tolerance PERCENT] [-o CONDITIONS]\n"
     "       tessaly-cli --help | COMMAND --help\n"
     "\n"
-    "  map     build the map of a conditions file on a sequence and write the\n"
-    "          fragment report (and the map picture as PNG)\n"
-    "  sites   list where an IUPAC site occurs on the circular sequence\n"
-    "  export  write the stretch between two coordinates as one line\n";
+    "  map      build the map of a conditions file on a sequence and write the\n"
+    "           fragment report (and the map picture as PNG, the regions as BED)\n"
+    "  sites    list where an IUPAC site occurs on the circular sequence\n"
+    "  export   write the stretch between two coordinates as one line\n"
+    "  suggest  choose the enzymes and windows of a catalogue that pin down a\n"
+    "           stretch best, as a conditions file\n";
 
 void Dispatch(const std::vector<std::string>& arguments) {
     if (arguments.empty()) {
@@ -36,6 +41,8 @@ void Dispatch(const std::vector<std::string>& arguments) {
         RunSitesCommand(rest);
     } else if (command == "export") {
         RunExportCommand(rest);
+    } else if (command == "suggest") {
+        RunSuggestCommand(rest);
     } else {
         throw UsageError("unknown command '" + command + "' (see 'tessaly-cli --help')");
     }

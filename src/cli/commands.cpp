@@ -5,16 +5,19 @@
 
 #include "analysis/map_layout.h"
 #include "analysis/region_builder.h"
+#include "analysis/region_provenance.h"
 #include "analysis/site_finder.h"
 #include "cli/command_arguments.h"
 #include "cli/output.h"
 #include "cli/png_writer.h"
 #include "cli/usage_error.h"
 #include "files/atomic_file.h"
+#include "files/bed_file.h"
 #include "files/conditions_file.h"
 #include "files/error.h"
 #include "files/fragment_export.h"
 #include "files/fragment_report.h"
+#include "files/region_explanation.h"
 #include "files/size_rule.h"
 
 namespace tessaly {
@@ -27,9 +30,12 @@ constexpr int32_t kPictureHeight = 401;
 
 const char* const kMapHelp =
     "usage: tessaly-cli map SEQUENCE CONDITIONS [-o REPORT] [--picture IMAGE]\n"
+    "                       [--bed FILE] [--explain]\n"
     "Builds the map of the checked conditions on the sequence and writes the\n"
     "fragment report to REPORT (standard output without -o). --picture also\n"
-    "writes the 641 x 401 map picture as a PNG file.\n";
+    "writes the 641 x 401 map picture as a PNG file, --bed the regions as BED\n"
+    "for genome browsers and bedtools. --explain adds to the report, for each\n"
+    "region, the fragment of each checked enzyme that holds it.\n";
 
 const char* const kSitesHelp =
     "usage: tessaly-cli sites SEQUENCE SITE\n"
@@ -53,7 +59,8 @@ int32_t LengthOf(const Sequence& sequence) {
 }  // namespace
 
 void RunMapCommand(const std::vector<std::string>& arguments) {
-    const auto parsed = ParseCommandArguments("map", arguments, {"-o", "--picture"}, 2);
+    const auto parsed =
+        ParseCommandArguments("map", arguments, {"-o", "--picture", "--bed"}, 2, {"--explain"});
     if (parsed.help) {
         std::fputs(kMapHelp, stdout);
         return;
@@ -78,9 +85,23 @@ void RunMapCommand(const std::vector<std::string>& arguments) {
     report.sequenceFileText = FileNameOf(sequencePath);
     report.listCaptions.assign(kConditionsColumnCaptions.begin(), kConditionsColumnCaptions.end());
     report.entries = conditions.entries;
-    WriteOutput(parsed.Option("-o"), [&](std::ostream& out) { WriteFragmentReport(out, report); });
+    std::vector<EntryProvenance> provenance;
+    if (parsed.Flag("--explain")) {
+        provenance = ExplainRegions(sequence, conditions, regions);
+    }
+    WriteOutput(parsed.Option("-o"), [&](std::ostream& out) {
+        WriteFragmentReport(out, report);
+        if (parsed.Flag("--explain")) {
+            WriteRegionExplanation(out, conditions, regions, provenance);
+        }
+    });
     if (picturePath) {
         WriteFileAtomically(*picturePath, [&](std::ostream& out) { out << png; });
+    }
+    if (const auto bedPath = parsed.Option("--bed")) {
+        WriteFileAtomically(*bedPath, [&](std::ostream& out) {
+            WriteBed(out, BedSequenceName(sequencePath), regions);
+        });
     }
 }
 

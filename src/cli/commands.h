@@ -10,5 +10,6 @@ namespace tessaly {
 void RunMapCommand(const std::vector<std::string>& arguments);
 void RunSitesCommand(const std::vector<std::string>& arguments);
 void RunExportCommand(const std::vector<std::string>& arguments);
+void RunSuggestCommand(const std::vector<std::string>& arguments);
 
 }  // namespace tessaly
