@@ -18,14 +18,16 @@ const char* const kOverview =
     "       tessaly-cli export SEQUENCE FIRST SECOND [-o FILE]\n"
     "       tessaly-cli suggest SEQUENCE CATALOGUE FIRST LAST [-n COUNT]\n"
     "                           [--tolerance PERCENT] [-o CONDITIONS]\n"
+    "       tessaly-cli catalogue FILE [-o CATALOGUE]\n"
     "       tessaly-cli --help | COMMAND --help\n"
     "\n"
-    "  map      build the map of a conditions file on a sequence and write the\n"
-    "           fragment report (and the map picture as PNG, the regions as BED)\n"
-    "  sites    list where an IUPAC site occurs on the circular sequence\n"
-    "  export   write the stretch between two coordinates as one line\n"
-    "  suggest  choose the enzymes and windows of a catalogue that pin down a\n"
-    "           stretch best, as a conditions file\n";
+    "  map        build the map of a conditions file on a sequence and write the\n"
+    "             fragment report (and the map picture as PNG, the regions as BED)\n"
+    "  sites      list where an IUPAC site occurs on the circular sequence\n"
+    "  export     write the stretch between two coordinates as one line\n"
+    "  suggest    choose the enzymes and windows of a catalogue that pin down a\n"
+    "             stretch best, as a conditions file\n"
+    "  catalogue  turn a REBASE download into a two-line catalogue\n";
 
 void Dispatch(const std::vector<std::string>& arguments) {
     if (arguments.empty()) {
@@ -43,6 +45,8 @@ void Dispatch(const std::vector<std::string>& arguments) {
         RunExportCommand(rest);
     } else if (command == "suggest") {
         RunSuggestCommand(rest);
+    } else if (command == "catalogue") {
+        RunCatalogueCommand(rest);
     } else {
         throw UsageError("unknown command '" + command + "' (see 'tessaly-cli --help')");
     }

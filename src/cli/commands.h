@@ -11,5 +11,6 @@ void RunMapCommand(const std::vector<std::string>& arguments);
 void RunSitesCommand(const std::vector<std::string>& arguments);
 void RunExportCommand(const std::vector<std::string>& arguments);
 void RunSuggestCommand(const std::vector<std::string>& arguments);
+void RunCatalogueCommand(const std::vector<std::string>& arguments);
 
 }  // namespace tessaly

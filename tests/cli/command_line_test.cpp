@@ -589,8 +589,12 @@ TEST(CliErrors, ReportsFailuresAndMisuse) {
 TEST(CliErrors, ShowsHelpWithStatusZero) {
     const std::string overview =
         "usage: tessaly-cli map SEQUENCE CONDITIONS [-o REPORT] [--picture IMAGE]\n"
+        "                       [--bed FILE] [--explain]\n"
         "       tessaly-cli sites SEQUENCE SITE\n"
         "       tessaly-cli export SEQUENCE FIRST SECOND [-o FILE]\n"
+        "       tessaly-cli suggest SEQUENCE CATALOGUE FIRST LAST [-n COUNT]\n"
+        "                           [--tolerance PERCENT] [-o CONDITIONS]\n"
+        "       tessaly-cli catalogue FILE [-o CATALOGUE]\n"
         "       tessaly-cli --help | COMMAND --help\n";
     struct Case {
         std::vector<std::string> arguments;
@@ -607,6 +611,9 @@ TEST(CliErrors, ShowsHelpWithStatusZero) {
          "usage: tessaly-cli map SEQUENCE CONDITIONS [-o REPORT] [--picture IMAGE]\n"},
         {{"sites", "--help"}, "usage: tessaly-cli sites SEQUENCE SITE\n"},
         {{"export", "--help", "1"}, "usage: tessaly-cli export SEQUENCE FIRST SECOND [-o FILE]\n"},
+        {{"suggest", "--help"},
+         "usage: tessaly-cli suggest SEQUENCE CATALOGUE FIRST LAST [-n COUNT]\n"},
+        {{"catalogue", "-h"}, "usage: tessaly-cli catalogue FILE [-o CATALOGUE]\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Quoted(c.arguments));

@@ -137,5 +137,44 @@ TEST(CliMapExtras, ExplainsEachRegionAndWritesTheRegionsAsBed) {
     EXPECT_EQ(failed.err, "Invalid filename.\n");
 }
 
+TEST(CliCatalogue, TurnsARebaseDownloadIntoATwoLineCatalogue) {
+    TempFolder folder;
+    const std::string withrefm =
+        folder.Write("withrefm.txt",
+                     "REBASE version 512\n\n<1>EcoRI\n<2>EcoRI\n<3>G^AATTC\n<7>ABC\n\n"
+                     "<1>BbvCI\n<3>CCTCAGC(-5/-2)\n\n<1>Unknown\n<3>?\n\n");
+    const std::string converted = folder.File("REBASE.TXT");
+    const ProgramResult run = RunProgram(kCli, {"catalogue", withrefm, "-o", converted});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "2 enzymes read (withrefm), 1 left out for an unknown site\n");
+    EXPECT_EQ(ReadBytes(converted), "EcoRI\r\nGAATTC\r\nBbvCI\r\nCCTCAGC\r\n");
+
+    // The converted catalogue serves suggest as the chooser would read it.
+    const std::string sequence = folder.Write("s.seq", "AAGAATTCAAAAGAATTCAAAAAAAAAA\r\n");
+    EXPECT_EQ(RunProgram(kCli, {"suggest", sequence, converted, "10", "12"}).out,
+              kHeader + "Yes\tEcoRI\tGAATTC\t8\t12\r\n");
+
+    const std::string own = folder.Write("own.txt", "EcoRI\r\nGAATTC\r\n");
+    const std::string none = folder.Write("none.txt", "<1>X\n<3>?\n");
+    struct Case {
+        std::string path;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {own, "Cannot tell the format of catalogue " + own + ".\n"},
+        {none,
+         "0 enzymes read (withrefm), 1 left out for an unknown site\n"
+         "The catalogue " +
+             none + " holds no enzyme with a known site.\n"},
+        {folder.File("missing.txt"), "File not found.\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult failed = RunProgram(kCli, {"catalogue", c.path});
+        EXPECT_EQ(failed.status, 1) << c.path;
+        EXPECT_EQ(failed.err, c.err);
+        EXPECT_EQ(failed.out, "");
+    }
+}
+
 }  // namespace
 }  // namespace tessaly::testing

@@ -1,0 +1,56 @@
+// tessaly-cli catalogue: a REBASE download turned into the two-line
+// catalogue the enzyme chooser reads.
+
+#include <cstdio>
+#include <istream>
+#include <string>
+
+#include "cli/command_arguments.h"
+#include "cli/commands.h"
+#include "cli/output.h"
+#include "files/catalogue_import.h"
+#include "files/error.h"
+#include "files/file_streams.h"
+
+namespace tessaly {
+
+namespace {
+
+const char* const kCatalogueHelp =
+    "usage: tessaly-cli catalogue FILE [-o CATALOGUE]\n"
+    "Converts a REBASE download (withrefm, emboss_e or Bairoch format, told\n"
+    "apart by their content) into the two-line catalogue the enzyme chooser\n"
+    "reads, a name line and a site line per enzyme, to CATALOGUE or standard\n"
+    "output. Cut marks are taken out of the sites; enzymes whose site is\n"
+    "unknown are left out and counted on standard error.\n";
+
+ImportedCatalogue ReadCatalogueFile(const std::string& path) {
+    FileReadBuffer file(path);
+    std::istream in(&file);
+    return ImportCatalogue(in, path);
+}
+
+}  // namespace
+
+void RunCatalogueCommand(const std::vector<std::string>& arguments) {
+    const auto parsed = ParseCommandArguments("catalogue", arguments, {"-o"}, 1);
+    if (parsed.help) {
+        std::fputs(kCatalogueHelp, stdout);
+        return;
+    }
+    const std::string& path = parsed.positional[0];
+    const ImportedCatalogue catalogue = ReadCatalogueFile(path);
+    const std::string summary = std::to_string(catalogue.enzymes.size()) + " enzymes read (" +
+                                CatalogueFormatName(catalogue.format) + "), " +
+                                std::to_string(catalogue.skipped) +
+                                " left out for an unknown site\n";
+    std::fputs(summary.c_str(), stderr);
+    // An empty file would read back as one enzyme with no name and no site.
+    if (catalogue.enzymes.empty()) {
+        throw Error("The catalogue " + path + " holds no enzyme with a known site");
+    }
+    WriteOutput(parsed.Option("-o"),
+                [&](std::ostream& out) { WriteTwoLineCatalogue(out, catalogue.enzymes); });
+}
+
+}  // namespace tessaly
