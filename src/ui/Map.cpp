@@ -1,14 +1,23 @@
 #include "ui/Map.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QToolTip>
 #include <cstring>
+#include <ostream>
 
 #include "analysis/map_layout.h"
+#include "analysis/region_provenance.h"
+#include "files/atomic_file.h"
+#include "files/error.h"
 #include "files/fragment_report.h"
 #include "ui/Unit1.h"
 #include "ui/controls.h"
@@ -52,20 +61,39 @@ void ConnectChecked(QRadioButton* button, ErrorReporter& errors, QWidget* window
                      });
 }
 
+// Writes the picture as a PNG file. The image is encoded in memory first and
+// the bytes written atomically, so a failed save leaves what stood at the
+// path before as it was.
+void WritePicture(const std::string& path, const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
+        throw Error("The picture cannot be encoded as PNG");
+    }
+    WriteFileAtomically(path, [&bytes](std::ostream& out) {
+        out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
+    });
+}
+
 }  // namespace
 
 TMapForm::TMapForm(UserDialogs& dialogs, ErrorReporter& errors)
-    : QWidget(nullptr, Qt::Window), SaveDialog1(dialogs, FileDialogKind::Save), errors_(errors) {
+    : QWidget(nullptr, Qt::Window),
+      SaveDialog1(dialogs, FileDialogKind::Save),
+      SavePictureDialog(dialogs, FileDialogKind::Save),
+      errors_(errors) {
     setObjectName("MapForm");
     setWindowTitle("MapForm");
     setGeometry(18, 30, 690, 520);
     setFont(QFont("MS Sans Serif", 8));
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    SavePictureDialog.Settings().title = "Save Picture";
     BuildControls();
     ConnectChecked(RadioButton1, errors_, this, [this] { RadioButton1Click(); });
     ConnectChecked(RadioButton2, errors_, this, [this] { RadioButton2Click(); });
     ConnectClick(SaveFragmentsButton, errors_, this, [this] { SaveFragmentsButtonClick(); });
+    ConnectClick(SavePictureButton, errors_, this, [this] { SavePictureButtonClick(); });
 }
 
 void TMapForm::BuildControls() {
@@ -74,6 +102,7 @@ void TMapForm::BuildControls() {
     Map->setGeometry(8, 0, 641, 401);
     Map->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Map->setScaledContents(false);
+    Map->setMouseTracking(true);
     RadioButton1 = new QRadioButton("Map", this);
     RadioButton1->setObjectName("RadioButton1");
     RadioButton1->setGeometry(24, 456, 113, 17);
@@ -102,14 +131,35 @@ void TMapForm::BuildControls() {
     FrTable->hide();
     SaveFragmentsButton = NamedButton(this, "SaveFragmentsButton", "Save Fragments List");
     SaveFragmentsButton->setGeometry(280, 432, 177, 25);
+    // Between the picture and the buttons, as wide as the picture.
+    PointerLabel = NamedLabel(this, "PointerLabel", "");
+    PointerLabel->setGeometry(8, 405, 641, 20);
+    // Right of the fragments button; disabled until a picture is drawn.
+    SavePictureButton = NamedButton(this, "SavePictureButton", "Save Picture");
+    SavePictureButton->setGeometry(480, 432, 120, 25);
+    SavePictureButton->setEnabled(false);
+    // Only now, as the filter writes to the readout.
+    Map->installEventFilter(this);
 }
 
 void TMapForm::ShowRegions(const RegionList& regions, int32_t n) {
-    table_.ShowRegions(regions);
+    ShowRegions(regions, n, RegionExplainer());
+}
+
+void TMapForm::ShowRegions(const RegionList& regions, int32_t n, RegionExplainer explain) {
+    table_.ShowRegions(regions, explain);
     show();
     raise();
     activateWindow();
+    // Copied before the drawing, so that once it succeeds nothing can fail
+    // between the new picture and the regions it was drawn from.
+    RegionList drawn = regions;
     Draw(regions, n);
+    pictureRegions_.swap(drawn);
+    pictureLength_ = n;
+    pictureExplainer_.swap(explain);
+    PointerLabel->clear();
+    SavePictureButton->setEnabled(true);
     RadioButton1->setChecked(true);
 }
 
@@ -117,6 +167,83 @@ void TMapForm::Draw(const RegionList& regions, int32_t n) {
     const MapPicture layout = MapLayout(Map->width(), Map->height(), n, regions);
     picture_ = ImageOf(ReplayMap(layout));
     Map->setPixmap(QPixmap::fromImage(picture_));
+}
+
+std::optional<int32_t> TMapForm::PositionAt(const QPoint& point) const {
+    if (picture_.isNull() || pictureLength_ <= 0) {
+        return std::nullopt;
+    }
+    // The bitmap is shown unscaled from the top-left corner of the contents.
+    const QPoint pixel = point - Map->contentsRect().topLeft();
+    if (pixel.x() < 0 || pixel.y() < 0 || pixel.x() >= picture_.width() ||
+        pixel.y() >= picture_.height()) {
+        return std::nullopt;
+    }
+    return PositionAtPixel(picture_.width(), picture_.height(), pictureLength_, pixel.x(),
+                           pixel.y());
+}
+
+QString TMapForm::PointerText(const QPoint& point) const {
+    const std::optional<int32_t> position = PositionAt(point);
+    if (!position) {
+        return {};
+    }
+    const std::optional<std::size_t> index = RegionHolding(pictureRegions_, *position);
+    if (!index) {
+        return QString("Position %1: no region").arg(*position);
+    }
+    const Region& region = pictureRegions_[*index];
+    return QString("Position %1: region %2 (%3..%4)")
+        .arg(*position)
+        .arg(*index + 1)
+        .arg(region.First)
+        .arg(region.Last);
+}
+
+QString TMapForm::PictureToolTip(const QPoint& point) const {
+    const std::optional<int32_t> position = PositionAt(point);
+    if (!position) {
+        return {};
+    }
+    const std::optional<std::size_t> index = RegionHolding(pictureRegions_, *position);
+    if (!index) {
+        return {};
+    }
+    return RegionToolTip(*index + 1, pictureRegions_[*index], pictureExplainer_);
+}
+
+bool TMapForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != Map) {
+        return QWidget::eventFilter(watched, event);
+    }
+    errors_.Run(this, [this, event] { HandlePictureEvent(*event); });
+    // A tooltip event is answered here; the others go on to the picture.
+    return event->type() == QEvent::ToolTip;
+}
+
+void TMapForm::HandlePictureEvent(QEvent& event) {
+    switch (event.type()) {
+        case QEvent::MouseMove:
+            PointerLabel->setText(
+                PointerText(static_cast<QMouseEvent&>(event).position().toPoint()));
+            break;
+        case QEvent::Leave:
+        case QEvent::Hide:
+            PointerLabel->clear();
+            break;
+        case QEvent::ToolTip: {
+            const auto& help = static_cast<QHelpEvent&>(event);
+            const QString tip = PictureToolTip(help.pos());
+            if (tip.isEmpty()) {
+                QToolTip::hideText();
+            } else {
+                QToolTip::showText(help.globalPos(), tip, Map);
+            }
+            break;
+        }
+        default:
+            break;
+    }
 }
 
 void TMapForm::RadioButton1Click() {
@@ -142,6 +269,19 @@ void TMapForm::SaveFragmentsButtonClick() {
     report.listCaptions.assign(kConditionsColumnCaptions.begin(), kConditionsColumnCaptions.end());
     report.entries = mainWindow_->Conditions().entries;
     WriteFragmentReport(SaveDialog1.FileName(), report);
+}
+
+void TMapForm::SavePictureButtonClick() {
+    // No picture before the first drawing; the button is disabled until then.
+    if (picture_.isNull()) {
+        return;
+    }
+    SavePictureDialog.SetPlace(DataFolder(mainWindow_->WorkFolder(), "F"), "PNG pictures|*.png",
+                               "png");
+    if (!SavePictureDialog.Execute(this)) {
+        return;
+    }
+    WritePicture(SavePictureDialog.FileName(), picture_);
 }
 
 }  // namespace tessaly::ui

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 #include <QWidget>
+#include <cstdint>
+#include <optional>
 
 #include "analysis/region.h"
 #include "ui/error_reporter.h"
@@ -19,6 +22,9 @@ class TKMapping;
 
 // The map window: the last map as a picture (white regions on the black
 // strip of the whole sequence) or as a table, and the fragment report.
+// Over the picture a readout names the position and region under the
+// pointer; the regions of the table and of the picture explain themselves
+// in tooltips; the picture can be saved as PNG.
 class TMapForm : public QWidget {
   public:
     TMapForm(UserDialogs& dialogs, ErrorReporter& errors);
@@ -28,28 +34,56 @@ class TMapForm : public QWidget {
     // n positions and selects the map view; a failed drawing leaves the
     // picture and the view as they were.
     void ShowRegions(const RegionList& regions, int32_t n);
+    // The same, with the explainer of the build behind the tooltips of the
+    // table's rows and of the picture's regions.
+    void ShowRegions(const RegionList& regions, int32_t n, RegionExplainer explain);
     const QImage& Picture() const { return picture_; }
     RegionTableModel& Table() { return table_; }
+
+    // What the readout shows for a point of `Map`: "Position <p>: region <k>
+    // (<first>..<last>)" or "Position <p>: no region"; empty off the image
+    // or before a map was drawn.
+    QString PointerText(const QPoint& point) const;
+    // The tooltip for a point of `Map`: that of the region under it, empty
+    // where no region lies.
+    QString PictureToolTip(const QPoint& point) const;
 
     void RadioButton1Click();
     void RadioButton2Click();
     void SaveFragmentsButtonClick();
+    void SavePictureButtonClick();
 
     QLabel* Map;
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;
     QTableView* FrTable;
     QPushButton* SaveFragmentsButton;
+    QLabel* PointerLabel;
+    QPushButton* SavePictureButton;
     FileDialog SaveDialog1;
+    FileDialog SavePictureDialog;
+
+  protected:
+    // Follows the pointer over `Map` for the readout and its tooltips.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildControls();
     void Draw(const RegionList& regions, int32_t n);
+    // The sequence position under a point of `Map`, if the point lies on the
+    // drawn image.
+    std::optional<int32_t> PositionAt(const QPoint& point) const;
+    void HandlePictureEvent(QEvent& event);
 
     ErrorReporter& errors_;
     TKMapping* mainWindow_ = nullptr;
     RegionTableModel table_;
     QImage picture_;
+    // What the picture was drawn from. The table may hold newer regions: a
+    // build whose drawing failed refills the table but leaves the picture.
+    RegionList pictureRegions_;
+    int32_t pictureLength_ = 0;
+    RegionExplainer pictureExplainer_;
 };
 
 }  // namespace tessaly::ui

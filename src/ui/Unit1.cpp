@@ -10,8 +10,11 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "analysis/region_builder.h"
+#include "analysis/region_provenance.h"
 #include "analysis/sequence_loader.h"
 #include "files/conditions_file.h"
 #include "files/fragment_export.h"
@@ -31,6 +34,33 @@ namespace tessaly::ui {
 namespace {
 
 constexpr int kListColumnWidth = 80;
+
+constexpr const char* kSequenceChanged = "The sequence has changed since this map was built.";
+
+// One line per checked entry, in list order, naming its fragment that holds
+// the region: "DraI: fragment 2308..2900, size 592"; a closing fragment
+// reads "fragment 4500..120 across the origin, size 725".
+std::vector<std::string> ProvenanceLines(const Sequence& sequence, const ConditionsList& conditions,
+                                         const Region& region) {
+    std::vector<std::string> lines;
+    for (const EntryProvenance& entry : ExplainRegions(sequence, conditions, {region})) {
+        std::string line = conditions.entries[entry.entryIndex].name + ": ";
+        const std::optional<WholeFragment>& fragment = entry.holding.front();
+        if (!fragment) {
+            line += "no fragment holds this region";
+        } else {
+            line += "fragment " + std::to_string(fragment->first) + ".." +
+                    std::to_string(fragment->last);
+            // Only the closing fragment ends at or before where it starts.
+            if (fragment->first >= fragment->last) {
+                line += " across the origin";
+            }
+            line += ", size " + std::to_string(fragment->size);
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
 
 }  // namespace
 
@@ -125,6 +155,9 @@ void TKMapping::ChangeButtonClick() {
     }
     const std::string path = OpenDialog1.FileName();
     SeqFileEdit->setText(ToQt(FileNameOf(path)));
+    // The load empties the sequence before it can fail, so it counts as a
+    // change whatever its outcome.
+    ++sequenceLoads_;
     LoadSequence(path, sequence_, *peers_.progress);
 }
 
@@ -157,7 +190,20 @@ void TKMapping::ListView1ColumnClick(int column) {
 
 void TKMapping::MapButtonClick() {
     const RegionList regions = BuildRegions(sequence_, conditions_);
-    peers_.map->ShowRegions(regions, static_cast<int32_t>(sequence_.size()));
+    peers_.map->ShowRegions(regions, static_cast<int32_t>(sequence_.size()),
+                            ExplainerOfThisBuild());
+}
+
+RegionExplainer TKMapping::ExplainerOfThisBuild() const {
+    // The table and the picture each hold the explainer; they share one copy.
+    return
+        [&sequence = sequence_, &loads = sequenceLoads_, builtOn = sequenceLoads_,
+         conditions = std::make_shared<const ConditionsList>(conditions_)](const Region& region) {
+            if (loads != builtOn) {
+                return std::vector<std::string>{kSequenceChanged};
+            }
+            return ProvenanceLines(sequence, *conditions, region);
+        };
 }
 
 void TKMapping::SaveButtonClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <string>
 
 #include "analysis/sequence.h"
@@ -8,6 +9,7 @@
 #include "ui/enzyme_list_model.h"
 #include "ui/error_reporter.h"
 #include "ui/file_dialog.h"
+#include "ui/region_table_model.h"
 
 class QLabel;
 class QLineEdit;
@@ -77,12 +79,19 @@ class TKMapping : public QWidget {
   private:
     void BuildControls();
     void ConnectHandlers();
+    // Explains the regions of the map being built, with a copy of the
+    // conditions as they are now and the sequence as long as no other file
+    // has been loaded into it.
+    RegionExplainer ExplainerOfThisBuild() const;
 
     UserDialogs& dialogs_;
     ErrorReporter& errors_;
     Peers peers_{};
     std::string workFolder_;
     Sequence sequence_;
+    // Goes up each time a load replaces the sequence, so that an explainer
+    // can tell that its map was built on an earlier one.
+    uint64_t sequenceLoads_ = 0;
     ConditionsList conditions_;
     EnzymeListModel conditionsModel_;
 };

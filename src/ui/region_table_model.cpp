@@ -1,9 +1,30 @@
 #include "ui/region_table_model.h"
 
+#include <exception>
+
+#include "files/error.h"
 #include "files/fragment_report.h"
+#include "ui/error_reporter.h"
 #include "ui/text_codec.h"
 
 namespace tessaly::ui {
+
+QString RegionToolTip(std::size_t number, const Region& region, const RegionExplainer& explain) {
+    if (!explain) {
+        return {};
+    }
+    QString text = QString("Region %1: %2..%3").arg(number).arg(region.First).arg(region.Last);
+    // The tooltip is asked for from inside Qt's event handling, where nothing
+    // may be thrown: a failed explanation shows its message instead.
+    try {
+        for (const std::string& line : explain(region)) {
+            text += '\n' + ToQt(line);
+        }
+    } catch (...) {
+        text += '\n' + ToQt(WithFullStop(MessageOf(std::current_exception())));
+    }
+    return text;
+}
 
 int RegionTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(regions_.size());
@@ -14,8 +35,15 @@ int RegionTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant RegionTableModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) ||
-        (role != Qt::DisplayRole && role != Qt::EditRole)) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
+        return {};
+    }
+    if (role == Qt::ToolTipRole) {
+        const auto row = static_cast<std::size_t>(index.row());
+        const QString tip = RegionToolTip(row + 1, regions_[row], explain_);
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole) {
         return {};
     }
     return ToQt(TextAt(index.row(), index.column()));
@@ -72,9 +100,10 @@ std::vector<std::vector<std::string>> RegionTableModel::Rows() const {
     return rows;
 }
 
-void RegionTableModel::ShowRegions(const RegionList& regions) {
+void RegionTableModel::ShowRegions(const RegionList& regions, RegionExplainer explain) {
     beginResetModel();
     regions_ = regions;
+    explain_ = std::move(explain);
     editedNumbers_.clear();
     endResetModel();
 }

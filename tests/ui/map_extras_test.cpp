@@ -1,0 +1,412 @@
+// The map window's pointer readout, its region tooltips and the saved
+// picture, driven through the real windows.
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolTip>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+
+#include "files/error.h"
+#include "support/temp_folder.h"
+#include "window_driver.h"
+
+namespace tessaly {
+
+using testing::Click;
+using testing::Find;
+
+namespace {
+
+constexpr int32_t kWidth = 641;
+constexpr int32_t kHeight = 401;
+
+// Forty letters: EcoRI (GAATTC) at 5 and 15, BamHI (GGATCC) at 25 and 32,
+// and T everywhere else, so that no site occurs anywhere else, across the
+// origin included.
+std::string ShortSequence() {
+    std::string letters(40, 'T');
+    letters.replace(4, 6, "GAATTC");
+    letters.replace(14, 6, "GAATTC");
+    letters.replace(24, 6, "GGATCC");
+    letters.replace(31, 6, "GGATCC");
+    return letters;
+}
+
+// EcoRI passes only its closing fragment 15..5 (size 30), BamHI both of
+// its own, 25..32 (7) and the closing 32..25 (33). The unchecked entry in
+// between must not show, nor shift the names of the others.
+std::vector<EnzymeEntry> ShortConditions() {
+    return {{"EcoRI", "GAATTC", "20", "35", true},
+            {"HindIII", "AAGCTT", "1", "2", false},
+            {"BamHI", "GGATCC", "5", "40", true}};
+}
+
+// The pixel where the layout puts a position: strip index p x (W x H / n),
+// rounded half to even, kept inside the image (position n falls on the strip
+// index W x H, one past the last pixel).
+QPoint PixelOf(int32_t position, int32_t n) {
+    const long double scale = static_cast<long double>(kWidth) * kHeight / n;
+    const auto index = std::min<int64_t>(std::llrintl(position * scale), kWidth * kHeight - 1);
+    return {static_cast<int>(index % kWidth), static_cast<int>(index / kWidth)};
+}
+
+void MovePointer(QWidget& widget, QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, point, widget.mapToGlobal(point), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+}
+
+// Asks the widget for its tooltip at the point, as resting the pointer
+// there does, and gives the text of the tooltip shown.
+QString ToolTipShownAt(QWidget& widget, QPoint point) {
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, point, widget.mapToGlobal(point));
+    QApplication::sendEvent(&widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+void LoadSequence(testing::WindowsSession& session, const char* relative) {
+    session.dialogs.fileAnswers.push_back(session.work.File(relative));
+    Click(session.main, "ChangeButton");
+}
+
+// The sample map: PBAD30 with its conditions, two regions.
+void BuildSampleMap(testing::WindowsSession& session) {
+    LoadSequence(session, "SEQ/PBAD30.SEQ");
+    session.dialogs.fileAnswers.push_back(session.work.File("RFL/PBAD30.RFL"));
+    Click(session.main, "OpenRFLButton");
+    Click(session.main, "MapButton");
+}
+
+const QString kSampleRegion1 =
+    "Region 1: 2308..2847\n"
+    "DraI: fragment 1163..3074, size 1911\n"
+    "AvaI: fragment 2308..4106, size 1798\n"
+    "SspI: fragment 1620..2847, size 1227";
+const QString kSampleRegion2 =
+    "Region 2: 2847..3074\n"
+    "DraI: fragment 1163..3074, size 1911\n"
+    "AvaI: fragment 2308..4106, size 1798\n"
+    "SspI: fragment 2847..4205, size 1358";
+
+// Lets files grow to ten bytes only while it lives, so that a write stops
+// part way, failing with EFBIG rather than raising SIGXFSZ.
+class FileSizeLimit {
+  public:
+    FileSizeLimit() {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = 10;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        ::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit previous_{};
+    sighandler_t previousHandler_ = SIG_DFL;
+};
+
+}  // namespace
+
+class MapExtrasTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void TheNewControlsSitBesideTheWrittenOnes() {
+        testing::WindowsSession session;
+        ui::TMapForm& map = session.windows.MapForm();
+        auto* readout = Find<QLabel>(map, "PointerLabel");
+        auto* save = Find<QPushButton>(map, "SavePictureButton");
+        QCOMPARE(readout->geometry(), QRect(8, 405, 641, 20));
+        QCOMPARE(readout->text(), QString());
+        QCOMPARE(save->geometry(), QRect(480, 432, 120, 25));
+        QCOMPARE(save->text(), QString("Save Picture"));
+        QCOMPARE(map.size(), QSize(690, 520));
+        const QRect window(QPoint(0, 0), map.size());
+        for (QWidget* added : {static_cast<QWidget*>(readout), static_cast<QWidget*>(save)}) {
+            QVERIFY(window.contains(added->geometry()));
+            for (const char* written :
+                 {"Map", "RadioButton1", "RadioButton2", "FrTable", "SaveFragmentsButton"}) {
+                QVERIFY2(!added->geometry().intersects(Find<QWidget>(map, written)->geometry()),
+                         written);
+            }
+        }
+        QVERIFY(!readout->geometry().intersects(save->geometry()));
+    }
+
+    void TheReadoutNamesThePositionAndRegionUnderThePointer() {
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
+        testing::WriteBytes(work.File("SEQ/SHORT.SEQ"), ShortSequence());
+        LoadSequence(session, "SEQ/SHORT.SEQ");
+        main.ConditionsModel().ReplaceEntries(ShortConditions());
+        Click(main, "MapButton");
+        ui::TMapForm& map = windows.MapForm();
+        QCOMPARE(testing::ColumnTexts(map.Table(), 1), QStringList({"1", "15", "25", "32"}));
+        QCOMPARE(testing::ColumnTexts(map.Table(), 2), QStringList({"5", "25", "32", "40"}));
+
+        // Where neighbouring regions share a position, the first holds it.
+        struct Stretch {
+            int32_t first;
+            int32_t last;
+            const char* where;
+        };
+        const Stretch expected[] = {{1, 5, "region 1 (1..5)"},
+                                    {6, 14, "no region"},
+                                    {15, 25, "region 2 (15..25)"},
+                                    {26, 32, "region 3 (25..32)"},
+                                    {33, 40, "region 4 (32..40)"}};
+        auto* readout = Find<QLabel>(map, "PointerLabel");
+        QVERIFY(map.Map->hasMouseTracking());
+        for (const Stretch& stretch : expected) {
+            for (int32_t position = stretch.first; position <= stretch.last; ++position) {
+                MovePointer(*map.Map, PixelOf(position, 40));
+                QCOMPARE(readout->text(),
+                         QString("Position %1: %2").arg(position).arg(stretch.where));
+            }
+        }
+
+        // Off the image, on leaving the picture and when the table replaces
+        // it, the readout is empty.
+        for (const QPoint outside : {QPoint(kWidth, 10), QPoint(10, kHeight), QPoint(-1, 0)}) {
+            MovePointer(*map.Map, PixelOf(3, 40));
+            MovePointer(*map.Map, outside);
+            QCOMPARE(readout->text(), QString());
+        }
+        MovePointer(*map.Map, PixelOf(3, 40));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(map.Map, &leave);
+        QCOMPARE(readout->text(), QString());
+        MovePointer(*map.Map, PixelOf(3, 40));
+        Click(map, "RadioButton2");
+        QCOMPARE(readout->text(), QString());
+        QCOMPARE(dialogs.errors.size(), std::size_t{0});
+    }
+
+    void WithoutAPictureTheReadoutIsEmptyAndNothingIsSaved() {
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
+        Click(main, "MapButton");  // no sequence: the drawing fails
+        QCOMPARE(dialogs.errors.size(), std::size_t{1});
+        ui::TMapForm& map = windows.MapForm();
+        QVERIFY(map.isVisible());
+        QVERIFY(map.Picture().isNull());
+        MovePointer(*map.Map, QPoint(100, 100));
+        QCOMPARE(Find<QLabel>(map, "PointerLabel")->text(), QString());
+        QCOMPARE(map.PictureToolTip(QPoint(100, 100)), QString());
+        QVERIFY(!Find<QPushButton>(map, "SavePictureButton")->isEnabled());
+        map.SavePictureButtonClick();
+        QCOMPARE(dialogs.fileCalls.size(), std::size_t{0});
+        QCOMPARE(dialogs.errors.size(), std::size_t{1});
+    }
+
+    void RowsAndRegionsOfThePictureExplainThemselves_data() {
+        QTest::addColumn<bool>("sample");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("sample, first region") << true << 0 << 2500 << kSampleRegion1;
+        QTest::newRow("sample, second region") << true << 1 << 3000 << kSampleRegion2;
+        QTest::newRow("closing fragments on both sides")
+            << false << 0 << 3
+            << QString(
+                   "Region 1: 1..5\n"
+                   "EcoRI: fragment 15..5 across the origin, size 30\n"
+                   "BamHI: fragment 32..25 across the origin, size 33");
+        QTest::newRow("closing fragments reaching the region")
+            << false << 1 << 20
+            << QString(
+                   "Region 2: 15..25\n"
+                   "EcoRI: fragment 15..5 across the origin, size 30\n"
+                   "BamHI: fragment 32..25 across the origin, size 33");
+        QTest::newRow("an inner fragment")
+            << false << 2 << 28
+            << QString(
+                   "Region 3: 25..32\n"
+                   "EcoRI: fragment 15..5 across the origin, size 30\n"
+                   "BamHI: fragment 25..32, size 7");
+        QTest::newRow("up to the end") << false << 3 << 38
+                                       << QString(
+                                              "Region 4: 32..40\n"
+                                              "EcoRI: fragment 15..5 across the origin, size 30\n"
+                                              "BamHI: fragment 32..25 across the origin, size 33");
+    }
+
+    void RowsAndRegionsOfThePictureExplainThemselves() {
+        QFETCH(bool, sample);
+        QFETCH(int, row);
+        QFETCH(int, position);
+        QFETCH(QString, tip);
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
+        if (sample) {
+            BuildSampleMap(session);
+        } else {
+            testing::WriteBytes(work.File("SEQ/SHORT.SEQ"), ShortSequence());
+            LoadSequence(session, "SEQ/SHORT.SEQ");
+            main.ConditionsModel().ReplaceEntries(ShortConditions());
+            Click(main, "MapButton");
+        }
+        const int32_t n = static_cast<int32_t>(main.LoadedSequence().size());
+        ui::TMapForm& map = windows.MapForm();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+
+        // The list edited after the build changes nothing: the explanation
+        // is of the conditions the map was built with.
+        main.ConditionsModel().ReplaceEntries({{"Other", "GATC", "1", "9", true}});
+
+        const QPoint pixel = PixelOf(position, n);
+        QCOMPARE(map.PictureToolTip(pixel), tip);
+        QCOMPARE(ToolTipShownAt(*map.Map, pixel), tip);
+
+        Click(map, "RadioButton2");
+        auto* table = Find<QTableView>(map, "FrTable");
+        for (int column = 0; column < 3; ++column) {
+            QCOMPARE(map.Table().index(row, column).data(Qt::ToolTipRole).toString(), tip);
+        }
+        const QPoint cell = table->visualRect(map.Table().index(row, 1)).center();
+        QCOMPARE(ToolTipShownAt(*table->viewport(), cell), tip);
+        QToolTip::hideText();
+        QCOMPARE(dialogs.errors.size(), std::size_t{0});
+    }
+
+    void AMapOfAnEarlierSequenceSaysSo() {
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
+        BuildSampleMap(session);
+        ui::TMapForm& map = windows.MapForm();
+        const QPoint pixel = PixelOf(2500, 4923);
+        QCOMPARE(map.PictureToolTip(pixel), kSampleRegion1);
+
+        const QString changed =
+            "Region 1: 2308..2847\nThe sequence has changed since this map was built.";
+        LoadSequence(session, "SEQ/PPCP1.SEQ");
+        QCOMPARE(map.PictureToolTip(pixel), changed);
+        QCOMPARE(map.Table().index(0, 0).data(Qt::ToolTipRole).toString(), changed);
+        // Loading the same file again still replaces the sequence the map
+        // was built on.
+        LoadSequence(session, "SEQ/PBAD30.SEQ");
+        QCOMPARE(map.PictureToolTip(pixel), changed);
+
+        // The next build explains itself again.
+        Click(main, "MapButton");
+        QCOMPARE(map.PictureToolTip(pixel), kSampleRegion1);
+        QCOMPARE(map.Table().index(1, 2).data(Qt::ToolTipRole).toString(), kSampleRegion2);
+        QCOMPARE(dialogs.errors.size(), std::size_t{0});
+    }
+
+    void AFailingExplanationShowsItsMessage() {
+        testing::WindowsSession session;
+        ui::TMapForm& map = session.windows.MapForm();
+        const RegionList regions{{1, 5}, {10, 20}};
+        map.ShowRegions(regions, 40, [](const Region& region) -> std::vector<std::string> {
+            if (region.First == 10) {
+                throw Error("'x' is not a valid integer value");
+            }
+            return {"fine"};
+        });
+        QCOMPARE(map.Table().index(0, 0).data(Qt::ToolTipRole).toString(),
+                 QString("Region 1: 1..5\nfine"));
+        QCOMPARE(map.Table().index(1, 0).data(Qt::ToolTipRole).toString(),
+                 QString("Region 2: 10..20\n'x' is not a valid integer value."));
+        QCOMPARE(map.PictureToolTip(PixelOf(15, 40)),
+                 QString("Region 2: 10..20\n'x' is not a valid integer value."));
+        QCOMPARE(map.PictureToolTip(PixelOf(7, 40)), QString());  // black: no region
+
+        // A map shown without an explainer has no tooltips.
+        map.ShowRegions(regions, 40);
+        QVERIFY(!map.Table().index(0, 0).data(Qt::ToolTipRole).isValid());
+        QCOMPARE(map.PictureToolTip(PixelOf(3, 40)), QString());
+        QCOMPARE(session.dialogs.errors.size(), std::size_t{0});
+    }
+
+    void SavePictureWritesThePictureAsPng() {
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
+        BuildSampleMap(session);
+        ui::TMapForm& map = windows.MapForm();
+        const auto before = testing::FolderContents(work.Path());
+
+        const std::string target = work.File("F/map.png");
+        dialogs.fileAnswers.push_back(target);
+        Click(map, "SavePictureButton");
+        QCOMPARE(dialogs.errors.size(), std::size_t{0});
+        const QString folder =
+            QString::fromStdString((std::filesystem::path(work.Path()) / "F").string());
+        QCOMPARE(testing::Describe(dialogs.fileCalls.back()),
+                 QString("Save|Save Picture|%1||PNG pictures|*.png|png").arg(folder));
+        const QImage saved(QString::fromStdString(target), "PNG");
+        QCOMPARE(saved.size(), QSize(kWidth, kHeight));
+        QCOMPARE(saved.convertToFormat(map.Picture().format()), map.Picture());
+
+        // Only the picture was added: no temporary file is left beside it.
+        auto after = testing::FolderContents(work.Path());
+        after.erase("F/map.png");
+        QVERIFY(after == before);
+
+        // The dialog offers the last name again; cancelling writes nothing.
+        const std::string bytes = testing::ReadBytes(target);
+        dialogs.fileAnswers.push_back(std::nullopt);
+        Click(map, "SavePictureButton");
+        QCOMPARE(testing::Describe(dialogs.fileCalls.back()),
+                 QString("Save|Save Picture|%1|%2|PNG pictures|*.png|png")
+                     .arg(folder, QString::fromStdString(target)));
+        QCOMPARE(testing::ReadBytes(target), bytes);
+        QCOMPARE(dialogs.errors.size(), std::size_t{0});
+    }
+
+    void AFailedSaveLeavesWhatStoodThere_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("limitFileSize");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing folder") << "NOFOLDER/map.png" << false << "Invalid filename.";
+        QTest::newRow("write stops part way over a file") << "F/old.png" << true << "I/O error 27.";
+    }
+
+    void AFailedSaveLeavesWhatStoodThere() {
+        QFETCH(QString, target);
+        QFETCH(bool, limitFileSize);
+        QFETCH(QString, message);
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
+        BuildSampleMap(session);
+        testing::WriteBytes(work.File("F/old.png"), "an earlier picture");
+        const auto before = testing::FolderContents(work.Path());
+
+        dialogs.fileAnswers.push_back(work.File(target.toStdString()));
+        {
+            std::optional<FileSizeLimit> limit;
+            if (limitFileSize) {
+                limit.emplace();
+            }
+            Click(windows.MapForm(), "SavePictureButton");
+        }
+        QCOMPARE(dialogs.errors.size(), std::size_t{1});
+        QCOMPARE(dialogs.errors[0].caption, std::string("Tessaly"));
+        QCOMPARE(QString::fromStdString(dialogs.errors[0].text), message);
+        QVERIFY(testing::FolderContents(work.Path()) == before);
+    }
+};
+
+}  // namespace tessaly
+
+QTEST_MAIN(tessaly::MapExtrasTest)
+#include "map_extras_test.moc"
