@@ -118,20 +118,10 @@ TEST(BuildRegionsTest, AgreesWithThePlainBuildOnRandomSequencesAndEntries) {
     // bitmaps to be used.
     std::uniform_int_distribution<std::size_t> length(1, 400);
     std::uniform_int_distribution<std::size_t> longLength(1024, 3000);
-    std::uniform_int_distribution<std::size_t> entryCount(1, 6);
-    std::uniform_int_distribution<std::size_t> site(0, std::size(kSites) - 1);
-    std::uniform_int_distribution<int> bound(-2, 120);
-    std::uniform_int_distribution<int> coin(0, 3);
     for (int round = 0; round < 2000; ++round) {
         const Sequence sequence =
             testing::RandomBases(random, round % 5 == 0 ? longLength(random) : length(random));
-        ConditionsList conditions;
-        for (std::size_t i = entryCount(random); i > 0; --i) {
-            const int min = bound(random);
-            conditions.entries.push_back({"E", kSites[site(random)], std::to_string(min),
-                                          std::to_string(min + 2 + bound(random) * 3),
-                                          coin(random) != 0});
-        }
+        const ConditionsList conditions = testing::RandomConditions(random, kSites, 6, 120);
         ASSERT_EQ(BuildRegions(sequence, conditions),
                   testing::PlainBuildRegions(sequence, conditions))
             << "round " << round << " sequence " << sequence;

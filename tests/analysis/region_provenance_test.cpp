@@ -92,19 +92,9 @@ TEST(ExplainRegionsTest, AgreesWithAPlainSearchAndHoldsEveryRegionOfItsOwnBuild)
     static constexpr const char* kSites[] = {"A", "C", "GA", "TC", "NG", "ACG", "RY", "W", "CCC"};
     std::mt19937 random(615);
     std::uniform_int_distribution<std::size_t> length(1, 300);
-    std::uniform_int_distribution<std::size_t> entryCount(1, 5);
-    std::uniform_int_distribution<std::size_t> site(0, std::size(kSites) - 1);
-    std::uniform_int_distribution<int> bound(-2, 60);
-    std::uniform_int_distribution<int> coin(0, 3);
     for (int round = 0; round < 2000; ++round) {
         const Sequence sequence = testing::RandomBases(random, length(random));
-        ConditionsList conditions;
-        for (std::size_t i = entryCount(random); i > 0; --i) {
-            const int min = bound(random);
-            conditions.entries.push_back({"E", kSites[site(random)], std::to_string(min),
-                                          std::to_string(min + 2 + bound(random) * 3),
-                                          coin(random) != 0});
-        }
+        const ConditionsList conditions = testing::RandomConditions(random, kSites, 5, 60);
         const RegionList regions = BuildRegions(sequence, conditions);
         const std::vector<EntryProvenance> explained =
             ExplainRegions(sequence, conditions, regions);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,25 @@ inline RegionList PlainBuildRegions(const Sequence& sequence, const ConditionsLi
         }
     }
     return current;
+}
+
+// One to `maxEntries` entries with sites drawn from `sites`, about three in
+// four checked, and windows from -2 up that keep some fragments and drop
+// others.
+inline ConditionsList RandomConditions(std::mt19937& random, std::span<const char* const> sites,
+                                       std::size_t maxEntries, int maxBound) {
+    std::uniform_int_distribution<std::size_t> entryCount(1, maxEntries);
+    std::uniform_int_distribution<std::size_t> site(0, sites.size() - 1);
+    std::uniform_int_distribution<int> bound(-2, maxBound);
+    std::uniform_int_distribution<int> coin(0, 3);
+    ConditionsList conditions;
+    for (std::size_t i = entryCount(random); i > 0; --i) {
+        const int min = bound(random);
+        conditions.entries.push_back({"E", sites[site(random)], std::to_string(min),
+                                      std::to_string(min + 2 + bound(random) * 3),
+                                      coin(random) != 0});
+    }
+    return conditions;
 }
 
 // A random chain: ascending, neighbours may share a boundary, single-position
