@@ -1,55 +1,16 @@
-// How the cost of loading and of building grows with the input: loading
-// files of 1, 10 and 100 MB, and building maps of 1 to 1,000 checked
-// entries on the shared sequence. Each curve should be a straight line.
+// How the cost of building grows with the input: maps of 1 to 1,000 checked
+// entries on the shared sequence. The curve should be a straight line.
 
 #include <benchmark/benchmark.h>
 
-#include <exception>
-#include <map>
-#include <memory>
 #include <random>
 #include <set>
 #include <string>
 
-#include "analysis/progress_sink.h"
 #include "analysis/region_builder.h"
-#include "analysis/sequence_loader.h"
 #include "bench_data.h"
 
 namespace {
-
-using tessaly::bench::ScratchSequenceFile;
-
-constexpr int64_t kMegabyte = 1'000'000;
-
-// One file per size, written on first use and kept for the program's life.
-const ScratchSequenceFile& FileOfMegabytes(int64_t megabytes) {
-    static std::map<int64_t, std::unique_ptr<ScratchSequenceFile>> files;
-    std::unique_ptr<ScratchSequenceFile>& file = files[megabytes];
-    if (!file) {
-        file = std::make_unique<ScratchSequenceFile>(megabytes * kMegabyte, 11 + megabytes);
-    }
-    return *file;
-}
-
-void BM_LoadGrowth(benchmark::State& state) {
-    const ScratchSequenceFile* file = nullptr;
-    try {
-        file = &FileOfMegabytes(state.range(0));
-    } catch (const std::exception& error) {
-        state.SkipWithError(error.what());
-        return;
-    }
-    tessaly::NullProgressSink progress;
-    tessaly::Sequence sequence;
-    for (auto _ : state) {
-        tessaly::LoadSequence(file->Path(), sequence, progress);
-        benchmark::DoNotOptimize(sequence.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * file->Bytes());
-}
-BENCHMARK(BM_LoadGrowth)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // `count` checked entries with distinct random nine-base sites and windows
 // that keep every fragment. Such sites cut a 5 Mb sequence about nineteen times

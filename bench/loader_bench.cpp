@@ -1,5 +1,6 @@
 // Loading a 50 MB sequence file, against plain chunked reads of the same
-// file as the floor any loader has to stand on.
+// file as the floor any loader has to stand on; and loading files of 1, 10
+// and 100 MB, whose cost per megabyte should not grow.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -7,6 +8,8 @@
 
 #include <cerrno>
 #include <exception>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "analysis/progress_sink.h"
@@ -28,25 +31,48 @@ const ScratchSequenceFile* FileOrSkip(benchmark::State& state) {
     }
 }
 
-void BM_LoadSequence(benchmark::State& state) {
-    const ScratchSequenceFile* file = FileOrSkip(state);
-    if (file == nullptr) {
-        return;
-    }
+// Loads the file once per iteration, checking the letters it gave.
+void TimeLoads(benchmark::State& state, const ScratchSequenceFile& file) {
     tessaly::NullProgressSink progress;
     tessaly::Sequence sequence;
     for (auto _ : state) {
-        tessaly::LoadSequence(file->Path(), sequence, progress);
+        tessaly::LoadSequence(file.Path(), sequence, progress);
         benchmark::DoNotOptimize(sequence.data());
         benchmark::ClobberMemory();
     }
-    if (static_cast<int64_t>(sequence.size()) != file->Letters()) {
+    if (static_cast<int64_t>(sequence.size()) != file.Letters()) {
         state.SkipWithError("The loaded sequence has the wrong length");
     }
-    state.SetBytesProcessed(state.iterations() * file->Bytes());
+    state.SetBytesProcessed(state.iterations() * file.Bytes());
     state.counters["letters"] = static_cast<double>(sequence.size());
 }
+
+void BM_LoadSequence(benchmark::State& state) {
+    if (const ScratchSequenceFile* file = FileOrSkip(state)) {
+        TimeLoads(state, *file);
+    }
+}
 BENCHMARK(BM_LoadSequence)->Unit(benchmark::kMillisecond);
+
+// One file per size, written on first use and kept for the program's life.
+const ScratchSequenceFile& FileOfMegabytes(int64_t megabytes) {
+    constexpr int64_t kMegabyte = 1'000'000;
+    static std::map<int64_t, std::unique_ptr<ScratchSequenceFile>> files;
+    std::unique_ptr<ScratchSequenceFile>& file = files[megabytes];
+    if (!file) {
+        file = std::make_unique<ScratchSequenceFile>(megabytes * kMegabyte, 11 + megabytes);
+    }
+    return *file;
+}
+
+void BM_LoadGrowth(benchmark::State& state) {
+    try {
+        TimeLoads(state, FileOfMegabytes(state.range(0)));
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+}
+BENCHMARK(BM_LoadGrowth)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // read() in chunks of the loader's size into one buffer, keeping nothing.
 void BM_PlainRead(benchmark::State& state) {
