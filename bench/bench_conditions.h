@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/enzyme_entry.h"
+#include "domain/enzyme_entry.h"
 
 namespace tessaly::bench {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/region.h"
-#include "analysis/sequence.h"
+#include "domain/region.h"
+#include "domain/sequence.h"
 
 namespace tessaly::bench {
 

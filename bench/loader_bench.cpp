@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "analysis/progress_sink.h"
-#include "analysis/sequence_loader.h"
 #include "bench_data.h"
+#include "domain/progress_sink.h"
+#include "files/sequence_loader.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "domain/error.h"
 #include "files/catalogue_import.h"
 #include "files/enzyme_list_file.h"
-#include "files/error.h"
 #include "fuzz_input.h"
 
 namespace {

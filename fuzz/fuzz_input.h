@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/region.h"
+#include "domain/region.h"
 
 namespace tessaly::fuzzing {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "analysis/map_layout.h"
-#include "files/error.h"
+#include "domain/error.h"
 #include "fuzz_input.h"
 
 namespace {

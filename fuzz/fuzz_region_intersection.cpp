@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "analysis/region_builder.h"
-#include "files/error.h"
-#include "files/size_rule.h"
+#include "domain/error.h"
+#include "domain/size_rule.h"
 #include "fuzz_input.h"
 #include "support/oracles.h"
 

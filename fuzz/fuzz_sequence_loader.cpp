@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "analysis/letter_filter.h"
-#include "analysis/sequence_loader.h"
-#include "files/error.h"
+#include "domain/error.h"
+#include "files/sequence_loader.h"
 #include "fuzz_input.h"
 
 namespace {

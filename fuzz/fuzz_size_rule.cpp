@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "files/error.h"
-#include "files/size_rule.h"
+#include "domain/error.h"
+#include "domain/size_rule.h"
 #include "fuzz_input.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/cpu_features.h"
-#include "analysis/sequence.h"
+#include "domain/sequence.h"
 
 namespace tessaly {
 

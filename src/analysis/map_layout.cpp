@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "files/error.h"
+#include "domain/error.h"
 
 namespace tessaly {
 

@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/region.h"
+#include "domain/region.h"
 
 namespace tessaly {
+
+// The map window's picture, in pixels; the command line draws the same one.
+inline constexpr int32_t kMapPictureWidth = 641;
+inline constexpr int32_t kMapPictureHeight = 401;
 
 struct MapColour {
     uint8_t red = 0;

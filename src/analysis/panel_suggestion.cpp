@@ -7,7 +7,7 @@
 #include "analysis/base_bitmaps.h"
 #include "analysis/region_builder.h"
 #include "analysis/site_finder.h"
-#include "files/error.h"
+#include "domain/error.h"
 
 namespace tessaly {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/region.h"
 #include "analysis/region_provenance.h"
-#include "analysis/sequence.h"
-#include "files/enzyme_entry.h"
+#include "domain/enzyme_entry.h"
+#include "domain/region.h"
+#include "domain/sequence.h"
 
 namespace tessaly {
 

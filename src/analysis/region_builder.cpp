@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "files/error.h"
-#include "files/size_rule.h"
+#include "domain/error.h"
+#include "domain/size_rule.h"
 
 namespace tessaly {
 
@@ -28,19 +28,12 @@ SizeWindow ReadSizeWindow(const EnzymeEntry& entry) {
     return window;
 }
 
-int32_t LengthOf(const Sequence& sequence) {
-    if (sequence.size() > static_cast<std::size_t>(INT32_MAX)) {
-        throw Error("The sequence is too long to map");
-    }
-    return static_cast<int32_t>(sequence.size());
-}
-
 }  // namespace
 
 RegionList CollectFragments(const EnzymeEntry& entry, const Sequence& sequence,
                             PositionTable& positions, const BaseBitmaps* bitmaps) {
     const SizeWindow window = ReadSizeWindow(entry);
-    const int32_t n = LengthOf(sequence);
+    const int32_t n = SequenceLength(sequence);
     FindSites(entry.site, sequence, bitmaps, positions);
     const int64_t count = positions.Count();
     RegionList fragments;
@@ -96,7 +89,7 @@ void IntersectRegions(RegionList& current, const RegionList& fragments, RegionLi
 }
 
 RegionList BuildRegions(const Sequence& sequence, const ConditionsList& conditions) {
-    RegionList current{{1, LengthOf(sequence)}};
+    RegionList current{{1, SequenceLength(sequence)}};
     PositionTable positions;
     // The bitmaps cost about one search to build, so they pay from a few
     // checked entries on.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "analysis/region.h"
-#include "analysis/sequence.h"
 #include "analysis/site_finder.h"
-#include "files/enzyme_entry.h"
+#include "domain/enzyme_entry.h"
+#include "domain/region.h"
+#include "domain/sequence.h"
 
 namespace tessaly {
 

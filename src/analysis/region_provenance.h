@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/region.h"
-#include "analysis/sequence.h"
-#include "files/enzyme_entry.h"
+#include "domain/enzyme_entry.h"
+#include "domain/region.h"
+#include "domain/sequence.h"
 
 namespace tessaly {
 

@@ -6,7 +6,7 @@
 
 #include "analysis/anchored_scan.h"
 #include "analysis/base_bitmaps.h"
-#include "analysis/sequence.h"
+#include "domain/sequence.h"
 
 namespace tessaly {
 

@@ -8,8 +8,8 @@
 #include "cli/command_arguments.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "domain/error.h"
 #include "files/catalogue_import.h"
-#include "files/error.h"
 #include "files/file_streams.h"
 
 namespace tessaly {

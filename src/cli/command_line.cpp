@@ -5,7 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/usage_error.h"
-#include "files/error.h"
+#include "domain/error.h"
 
 namespace tessaly {
 

@@ -11,22 +11,19 @@
 #include "cli/output.h"
 #include "cli/png_writer.h"
 #include "cli/usage_error.h"
+#include "domain/error.h"
+#include "domain/size_rule.h"
 #include "files/atomic_file.h"
 #include "files/bed_file.h"
 #include "files/conditions_file.h"
-#include "files/error.h"
 #include "files/fragment_export.h"
 #include "files/fragment_report.h"
+#include "files/path_names.h"
 #include "files/region_explanation.h"
-#include "files/size_rule.h"
 
 namespace tessaly {
 
 namespace {
-
-// The map window's picture size.
-constexpr int32_t kPictureWidth = 641;
-constexpr int32_t kPictureHeight = 401;
 
 const char* const kMapHelp =
     "usage: tessaly-cli map SEQUENCE CONDITIONS [-o REPORT] [--picture IMAGE]\n"
@@ -46,15 +43,6 @@ const char* const kExportHelp =
     "usage: tessaly-cli export SEQUENCE FIRST SECOND [-o FILE]\n"
     "Writes the letters from FIRST to SECOND (FIRST below 1 counts from 1) as\n"
     "one line ending CR LF, to FILE or standard output.\n";
-
-std::string FileNameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-int32_t LengthOf(const Sequence& sequence) {
-    return static_cast<int32_t>(sequence.size());
-}
 
 }  // namespace
 
@@ -76,15 +64,11 @@ void RunMapCommand(const std::vector<std::string>& arguments) {
     std::string png;
     const auto picturePath = parsed.Option("--picture");
     if (picturePath) {
-        png = EncodePng(
-            ReplayMap(MapLayout(kPictureWidth, kPictureHeight, LengthOf(sequence), regions)));
+        png = EncodePng(ReplayMap(
+            MapLayout(kMapPictureWidth, kMapPictureHeight, SequenceLength(sequence), regions)));
     }
-    FragmentReport report;
-    report.tableCaptions = kRegionTableCaptions;
-    report.tableRows = RegionTableRows(regions);
-    report.sequenceFileText = FileNameOf(sequencePath);
-    report.listCaptions.assign(kConditionsColumnCaptions.begin(), kConditionsColumnCaptions.end());
-    report.entries = conditions.entries;
+    const FragmentReport report =
+        MakeFragmentReport(RegionTableRows(regions), FileNameOf(sequencePath), conditions);
     std::vector<EntryProvenance> provenance;
     if (parsed.Flag("--explain")) {
         provenance = ExplainRegions(sequence, conditions, regions);

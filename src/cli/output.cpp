@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "analysis/sequence_loader.h"
-#include "analysis/terminal_progress.h"
+#include "cli/terminal_progress.h"
 #include "files/atomic_file.h"
 #include "files/file_streams.h"
+#include "files/sequence_loader.h"
 
 namespace tessaly {
 

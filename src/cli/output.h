@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "analysis/sequence.h"
+#include "domain/sequence.h"
 
 namespace tessaly {
 

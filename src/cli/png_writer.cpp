@@ -5,7 +5,7 @@
 #include <new>
 #include <string_view>
 
-#include "files/error.h"
+#include "domain/error.h"
 
 namespace tessaly {
 

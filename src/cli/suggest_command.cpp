@@ -9,10 +9,10 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/usage_error.h"
+#include "domain/error.h"
+#include "domain/size_rule.h"
 #include "files/conditions_file.h"
 #include "files/enzyme_list_file.h"
-#include "files/error.h"
-#include "files/size_rule.h"
 
 namespace tessaly {
 

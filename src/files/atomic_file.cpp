@@ -8,26 +8,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "files/error.h"
+#include "domain/error.h"
+#include "files/file_errors.h"
+#include "files/path_names.h"
 
 namespace tessaly {
 
 namespace {
 
 constexpr int kMaxLinkDepth = 40;
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Follows links to the path of the file that a save should replace.
 std::string FollowLinks(std::string path) {
@@ -90,7 +79,7 @@ void AtomicFileWriter::OpenInPlace() {
 }
 
 void AtomicFileWriter::OpenTemporary() {
-    std::string pattern = FolderOf(target_) + "/." + NameOf(target_) + ".XXXXXX";
+    std::string pattern = FolderOf(target_) + "/." + FileNameOf(target_) + ".XXXXXX";
     file_ = FileDescriptor(::mkostemp(pattern.data(), O_CLOEXEC));
     if (file_.Get() < 0) {
         throw CreateError(errno);

@@ -1,9 +1,11 @@
 #include "files/bed_file.h"
 
+#include "files/path_names.h"
+
 namespace tessaly {
 
 std::string BedSequenceName(const std::string& sequencePath) {
-    std::string name = sequencePath.substr(sequencePath.find_last_of('/') + 1);
+    std::string name = FileNameOf(sequencePath);
     const auto dot = name.find_last_of('.');
     if (dot != std::string::npos && dot > 0) {
         name.erase(dot);

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "analysis/region.h"
+#include "domain/region.h"
 
 namespace tessaly {
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "files/error.h"
+#include "analysis/iupac.h"
+#include "domain/error.h"
 #include "files/text_output.h"
 
 namespace tessaly {
@@ -13,9 +14,19 @@ namespace {
 constexpr std::string_view kBlanks = " \t\v\f\r\n";
 constexpr char kEndOfFileMark = 26;
 
-// The letters and marks an emboss_e pattern field may hold: the IUPAC codes
-// in either case, "?" for an unknown site and the characters of cut marks.
-constexpr std::string_view kPatternCharacters = "ACGTBDHKMNRSVWYacgtbdhkmnrsvwy?^()/-0123456789";
+// The marks an emboss_e pattern field may hold besides the IUPAC codes: "?"
+// for an unknown site and the characters of cut marks.
+constexpr std::string_view kPatternMarks = "?^()/-0123456789";
+
+// Whether every character is an IUPAC code in either case or a mark.
+bool IsPatternField(std::string_view field) {
+    return std::all_of(field.begin(), field.end(), [](char c) {
+        // ASCII only: the locale must not decide what a site letter is.
+        const auto byte = static_cast<unsigned char>(c);
+        const auto upper = byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte;
+        return kIupacBases[upper] != 0 || kPatternMarks.find(c) != std::string_view::npos;
+    });
+}
 
 std::string_view Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(kBlanks);
@@ -82,9 +93,7 @@ bool IsEmbossEComment(std::string_view line) {
 
 bool IsEmbossEEnzymeLine(std::string_view line) {
     const auto fields = Fields(line);
-    return fields.size() >= 3 &&
-           fields[1].find_first_not_of(kPatternCharacters) == std::string_view::npos &&
-           IsDecimal(fields[2]);
+    return fields.size() >= 3 && IsPatternField(fields[1]) && IsDecimal(fields[2]);
 }
 
 bool LooksLikeWithrefm(const std::vector<std::string_view>& lines) {

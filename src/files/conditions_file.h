@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/enzyme_entry.h"
+#include "domain/enzyme_entry.h"
 
 namespace tessaly {
 

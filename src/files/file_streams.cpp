@@ -6,7 +6,8 @@
 
 #include <cerrno>
 
-#include "files/error.h"
+#include "domain/error.h"
+#include "files/file_errors.h"
 
 namespace tessaly {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/sequence.h"
+#include "domain/sequence.h"
 
 namespace tessaly {
 

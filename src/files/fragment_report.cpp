@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "files/atomic_file.h"
 #include "files/text_output.h"
@@ -17,6 +18,17 @@ std::vector<std::vector<std::string>> RegionTableRows(const RegionList& regions)
             {std::to_string(++number), std::to_string(region.First), std::to_string(region.Last)});
     }
     return rows;
+}
+
+FragmentReport MakeFragmentReport(std::vector<std::vector<std::string>> tableRows,
+                                  std::string sequenceFileText, const ConditionsList& conditions) {
+    FragmentReport report;
+    report.tableCaptions = kRegionTableCaptions;
+    report.tableRows = std::move(tableRows);
+    report.sequenceFileText = std::move(sequenceFileText);
+    report.listCaptions.assign(kConditionsColumnCaptions.begin(), kConditionsColumnCaptions.end());
+    report.entries = conditions.entries;
+    return report;
 }
 
 void WriteFragmentReport(std::ostream& out, const FragmentReport& report) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/region.h"
-#include "files/enzyme_entry.h"
+#include "domain/enzyme_entry.h"
+#include "domain/region.h"
 
 namespace tessaly {
 
@@ -27,6 +27,11 @@ inline const std::vector<std::string> kRegionTableCaptions = {"Number of Fragmen
 
 // The map table's rows for a region list: number from 1, first, last.
 std::vector<std::vector<std::string>> RegionTableRows(const RegionList& regions);
+
+// The report of a map table (its rows as shown), the sequence-file box's
+// text and the conditions list, with the captions of the table and the list.
+FragmentReport MakeFragmentReport(std::vector<std::vector<std::string>> tableRows,
+                                  std::string sequenceFileText, const ConditionsList& conditions);
 
 // Writes the table, three single-space lines around the "File\t" line, the
 // list captions and the checked entries; unchecked entries are left out.

@@ -3,9 +3,9 @@
 #include <ostream>
 #include <vector>
 
-#include "analysis/region.h"
 #include "analysis/region_provenance.h"
-#include "files/enzyme_entry.h"
+#include "domain/enzyme_entry.h"
+#include "domain/region.h"
 
 namespace tessaly {
 

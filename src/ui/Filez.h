@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "analysis/progress_sink.h"
+#include "domain/progress_sink.h"
 
 class QProgressBar;
 

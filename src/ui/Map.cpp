@@ -16,8 +16,8 @@
 
 #include "analysis/map_layout.h"
 #include "analysis/region_provenance.h"
+#include "domain/error.h"
 #include "files/atomic_file.h"
-#include "files/error.h"
 #include "files/fragment_report.h"
 #include "ui/Unit1.h"
 #include "ui/controls.h"
@@ -99,7 +99,7 @@ TMapForm::TMapForm(UserDialogs& dialogs, ErrorReporter& errors)
 void TMapForm::BuildControls() {
     Map = new QLabel(this);
     Map->setObjectName("Map");
-    Map->setGeometry(8, 0, 641, 401);
+    Map->setGeometry(8, 0, kMapPictureWidth, kMapPictureHeight);
     Map->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Map->setScaledContents(false);
     Map->setMouseTracking(true);
@@ -133,7 +133,7 @@ void TMapForm::BuildControls() {
     SaveFragmentsButton->setGeometry(280, 432, 177, 25);
     // Between the picture and the buttons, as wide as the picture.
     PointerLabel = NamedLabel(this, "PointerLabel", "");
-    PointerLabel->setGeometry(8, 405, 641, 20);
+    PointerLabel->setGeometry(8, 405, kMapPictureWidth, 20);
     // Right of the fragments button; disabled until a picture is drawn.
     SavePictureButton = NamedButton(this, "SavePictureButton", "Save Picture");
     SavePictureButton->setGeometry(480, 432, 120, 25);
@@ -262,13 +262,9 @@ void TMapForm::SaveFragmentsButtonClick() {
         return;
     }
     CommitPendingEdit(*FrTable);
-    FragmentReport report;
-    report.tableCaptions = kRegionTableCaptions;
-    report.tableRows = table_.Rows();
-    report.sequenceFileText = mainWindow_->SequenceFileText();
-    report.listCaptions.assign(kConditionsColumnCaptions.begin(), kConditionsColumnCaptions.end());
-    report.entries = mainWindow_->Conditions().entries;
-    WriteFragmentReport(SaveDialog1.FileName(), report);
+    WriteFragmentReport(SaveDialog1.FileName(),
+                        MakeFragmentReport(table_.Rows(), mainWindow_->SequenceFileText(),
+                                           mainWindow_->Conditions()));
 }
 
 void TMapForm::SavePictureButtonClick() {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "analysis/region.h"
+#include "domain/region.h"
 #include "ui/error_reporter.h"
 #include "ui/file_dialog.h"
 #include "ui/region_table_model.h"

@@ -15,10 +15,11 @@
 
 #include "analysis/region_builder.h"
 #include "analysis/region_provenance.h"
-#include "analysis/sequence_loader.h"
+#include "domain/size_rule.h"
 #include "files/conditions_file.h"
 #include "files/fragment_export.h"
-#include "files/size_rule.h"
+#include "files/path_names.h"
+#include "files/sequence_loader.h"
 #include "ui/Filez.h"
 #include "ui/Map.h"
 #include "ui/Unit2.h"
@@ -190,8 +191,7 @@ void TKMapping::ListView1ColumnClick(int column) {
 
 void TKMapping::MapButtonClick() {
     const RegionList regions = BuildRegions(sequence_, conditions_);
-    peers_.map->ShowRegions(regions, static_cast<int32_t>(sequence_.size()),
-                            ExplainerOfThisBuild());
+    peers_.map->ShowRegions(regions, SequenceLength(sequence_), ExplainerOfThisBuild());
 }
 
 RegionExplainer TKMapping::ExplainerOfThisBuild() const {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/sequence.h"
-#include "files/enzyme_entry.h"
+#include "domain/enzyme_entry.h"
+#include "domain/sequence.h"
 #include "ui/enzyme_list_model.h"
 #include "ui/error_reporter.h"
 #include "ui/file_dialog.h"

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "files/enzyme_entry.h"
+#include "domain/enzyme_entry.h"
 #include "ui/enzyme_list_model.h"
 #include "ui/error_reporter.h"
 #include "ui/file_dialog.h"

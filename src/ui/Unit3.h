@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "files/enzyme_entry.h"
+#include "domain/enzyme_entry.h"
 #include "ui/conditions_grid_model.h"
 #include "ui/error_reporter.h"
 

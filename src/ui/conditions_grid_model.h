@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/enzyme_entry.h"
+#include "domain/enzyme_entry.h"
 
 namespace tessaly::ui {
 

@@ -1,7 +1,7 @@
 #include "ui/enzyme_list_model.h"
 
+#include "domain/conditions_rules.h"
 #include "files/conditions_file.h"
-#include "files/conditions_rules.h"
 #include "files/enzyme_list_file.h"
 #include "ui/text_codec.h"
 

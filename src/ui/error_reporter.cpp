@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "files/error.h"
+#include "domain/error.h"
 
 namespace tessaly::ui {
 

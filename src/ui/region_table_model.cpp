@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "files/error.h"
+#include "domain/error.h"
 #include "files/fragment_report.h"
 #include "ui/error_reporter.h"
 #include "ui/text_codec.h"

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "analysis/region.h"
+#include "domain/region.h"
 
 namespace tessaly::ui {
 

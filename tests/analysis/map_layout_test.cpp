@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/error.h"
+#include "domain/error.h"
 
 namespace tessaly {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/region_builder.h"
-#include "files/error.h"
+#include "domain/error.h"
 #include "support/oracles.h"
 
 namespace tessaly {

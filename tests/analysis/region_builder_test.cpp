@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/error.h"
+#include "domain/error.h"
 #include "support/oracles.h"
 
 namespace tessaly {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "analysis/map_layout.h"
-#include "analysis/region.h"
 #include "cli/png_reading.h"
+#include "domain/region.h"
 #include "support/child_process.h"
 #include "support/fault_kit.h"
 #include "support/oracles.h"

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "domain/error.h"
 #include "files/conditions_file.h"
-#include "files/error.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
 

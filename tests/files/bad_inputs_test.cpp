@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/progress_sink.h"
-#include "analysis/sequence_loader.h"
+#include "domain/progress_sink.h"
 #include "files/conditions_file.h"
 #include "files/enzyme_list_file.h"
+#include "files/sequence_loader.h"
 #include "support/temp_folder.h"
 
 namespace tessaly {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "domain/error.h"
 #include "files/enzyme_list_file.h"
-#include "files/error.h"
 
 namespace tessaly {
 namespace {

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/progress_sink.h"
-#include "analysis/sequence_loader.h"
+#include "domain/error.h"
+#include "domain/progress_sink.h"
 #include "files/conditions_file.h"
 #include "files/enzyme_list_file.h"
-#include "files/error.h"
 #include "files/fragment_export.h"
 #include "files/fragment_report.h"
+#include "files/sequence_loader.h"
 #include "support/fault_kit.h"
 #include "support/temp_folder.h"
 

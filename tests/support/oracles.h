@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "analysis/iupac.h"
-#include "analysis/region.h"
-#include "analysis/sequence.h"
-#include "files/enzyme_entry.h"
-#include "files/size_rule.h"
+#include "domain/enzyme_entry.h"
+#include "domain/region.h"
+#include "domain/sequence.h"
+#include "domain/size_rule.h"
 
 namespace tessaly::testing {
 

@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "files/error.h"
+#include "domain/error.h"
 #include "support/temp_folder.h"
 #include "window_driver.h"
 

@@ -14,7 +14,7 @@
 #include <map>
 #include <string>
 
-#include "files/enzyme_entry.h"
+#include "domain/enzyme_entry.h"
 #include "scripted_dialogs.h"
 #include "support/temp_folder.h"
 #include "ui/user_dialogs.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/progress_sink.h"
-#include "analysis/sequence.h"
+#include "domain/progress_sink.h"
+#include "domain/sequence.h"
 
 namespace tessaly {
 

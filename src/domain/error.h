@@ -32,16 +32,6 @@ class FileError : public Error {
 // The user-facing text for a system error number ("File not found", ...).
 std::string MessageForSystemError(int systemError);
 
-// The error of a failed open for reading: a missing file and a missing
-// folder on its path get different texts, though POSIX reports both as ENOENT.
-FileError OpenError(int systemError, const std::string& path);
-
-// The error of a failed creation: ENOENT then always means a missing folder.
-FileError CreateError(int systemError);
-
-// Any other failed read or write.
-FileError IoError(int systemError);
-
 // The text as the message box shows it: a full stop is appended when the
 // last character sorts after ".", so "...value" gets one and "...)" does not.
 std::string WithFullStop(const std::string& message);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "analysis/progress_sink.h"
+#include "domain/progress_sink.h"
 
 namespace tessaly {
 

@@ -1,4 +1,4 @@
-#include "files/size_rule.h"
+#include "domain/size_rule.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/error.h"
+#include "domain/error.h"
 
 namespace tessaly {
 namespace {

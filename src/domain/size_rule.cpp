@@ -1,8 +1,8 @@
-#include "files/size_rule.h"
+#include "domain/size_rule.h"
 
 #include <optional>
 
-#include "files/error.h"
+#include "domain/error.h"
 
 namespace tessaly {
 

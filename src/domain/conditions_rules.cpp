@@ -1,12 +1,12 @@
-#include "files/conditions_rules.h"
+#include "domain/conditions_rules.h"
 
 #include <algorithm>
+#include <cassert>
 #include <numeric>
-#include <stdexcept>
 #include <string_view>
 #include <unordered_set>
 
-#include "files/size_rule.h"
+#include "domain/size_rule.h"
 
 namespace tessaly {
 
@@ -29,10 +29,10 @@ const std::string& SizeText(const EnzymeEntry& entry, int column) {
     return column == 2 ? entry.minSize : entry.maxSize;
 }
 
-void CheckColumn(int column) {
-    if (column < 0 || column >= kColumnCount) {
-        throw std::out_of_range("no such column: " + std::to_string(column));
-    }
+// Every caller passes one of the list's own columns; another is a
+// programming error, not something to show the user.
+void CheckColumn([[maybe_unused]] int column) {
+    assert(column >= 0 && column < kColumnCount && "no such column");
 }
 
 std::vector<std::size_t> OrderOfTexts(const ConditionsList& list, int column) {

@@ -1,4 +1,4 @@
-#include "analysis/sequence_loader.h"
+#include "files/sequence_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/error.h"
+#include "domain/error.h"
 #include "support/fault_kit.h"
 #include "support/temp_folder.h"
 

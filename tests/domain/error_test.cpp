@@ -1,4 +1,4 @@
-#include "files/error.h"
+#include "domain/error.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +29,6 @@ TEST(ErrorTest, SystemErrorsBecomeTheUsersTexts) {
     for (const auto& c : cases) {
         EXPECT_EQ(MessageForSystemError(c.error), c.message) << c.error;
     }
-    EXPECT_EQ(std::string(CreateError(ENOENT).what()), "Invalid filename");
-    EXPECT_EQ(std::string(OpenError(ENOENT, "/tmp/missing.RFL").what()), "File not found");
-    EXPECT_EQ(std::string(OpenError(ENOENT, "/no/such/folder/a.RFL").what()), "Invalid filename");
 }
 
 TEST(ErrorTest, AFullStopIsAppendedAfterCharactersThatSortAfterIt) {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "files/enzyme_entry.h"
+#include "domain/enzyme_entry.h"
 
 namespace tessaly {
 

@@ -1,4 +1,4 @@
-#include "analysis/terminal_progress.h"
+#include "cli/terminal_progress.h"
 
 #include <string>
 

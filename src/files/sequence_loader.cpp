@@ -1,4 +1,4 @@
-#include "analysis/sequence_loader.h"
+#include "files/sequence_loader.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "analysis/letter_filter.h"
-#include "files/error.h"
+#include "domain/error.h"
+#include "files/file_errors.h"
 #include "files/file_streams.h"
 
 namespace tessaly {

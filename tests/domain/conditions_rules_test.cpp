@@ -1,11 +1,11 @@
-#include "files/conditions_rules.h"
+#include "domain/conditions_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "files/error.h"
+#include "domain/error.h"
 
 namespace tessaly {
 namespace {

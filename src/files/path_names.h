@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace tessaly {
+
+// The name and extension of a path, without its folder.
+std::string FileNameOf(const std::string& path);
+
+// The folder a path names its file in: "." for a bare name, "/" for a file
+// at the root.
+std::string FolderOf(const std::string& path);
+
+}  // namespace tessaly

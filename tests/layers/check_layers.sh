@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Checks that every source file includes only from its own layer or a layer
+# below it, that the core layers include no Qt header, and that domain and
+# analysis include no file-system header. Header-only back edges compile and
+# link, so the libraries' link order alone would not catch them.
+#
+# usage: check_layers.sh ROOT   (ROOT holds src/ and tests/)
+# Prints each offending line as FILE:LINE: reason, exits 1 when there is one.
+set -euo pipefail
+root="${1:?usage: check_layers.sh ROOT}"
+
+# The layers, lowest first. Layers of one rank may not include each other.
+declare -A rank=([domain]=0 [analysis]=1 [files]=2 [cli]=3 [ui]=3 [app]=4)
+# Layers that never see Qt, and those that never touch the file system.
+qt_free=" domain analysis files cli "
+file_system_free=" domain analysis "
+file_system_headers='fstream|filesystem|fcntl\.h|unistd\.h|sys/stat\.h|sys/mman\.h|dirent\.h|cstdio|stdio\.h'
+
+status=0
+complain() {
+  echo "$1: $2"
+  status=1
+}
+
+check_file() {
+  local file="$1" layer="$2" number=0 line target
+  while IFS= read -r line; do
+    number=$((number + 1))
+    if [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([a-z]+)/ ]]; then
+      target="${BASH_REMATCH[1]}"
+      [ -n "${rank[$target]+set}" ] || continue
+      if [ "$target" != "$layer" ] && [ "${rank[$target]}" -ge "${rank[$layer]}" ]; then
+        complain "$file:$number" "$layer includes from $target, which is not below it"
+      fi
+    elif [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q[A-Za-z]*) ]]; then
+      if [[ "$qt_free" == *" $layer "* ]]; then
+        complain "$file:$number" "$layer includes the Qt header ${BASH_REMATCH[1]}"
+      fi
+    elif [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<($file_system_headers)\> ]]; then
+      if [[ "$file_system_free" == *" $layer "* ]]; then
+        complain "$file:$number" "$layer includes the file-system header ${BASH_REMATCH[1]}"
+      fi
+    fi
+  done <"$file"
+}
+
+for top in src tests; do
+  for layer in "${!rank[@]}"; do
+    [ -d "$root/$top/$layer" ] || continue
+    while IFS= read -r -d '' file; do
+      check_file "$file" "$layer"
+    done < <(find "$root/$top/$layer" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+  done
+done
+exit "$status"
