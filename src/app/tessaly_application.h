@@ -12,6 +12,8 @@ namespace tessaly {
 // the last line, so that nothing thrown while an event is delivered ever
 // unwinds through Qt's event loop.
 class TessalyApplication : public QApplication {
+    Q_OBJECT
+
   public:
     TessalyApplication(int& argc, char** argv);
     void SetErrorReporter(ui::ErrorReporter* errors) { errors_ = errors; }

@@ -13,6 +13,8 @@ namespace tessaly::ui {
 // window is held back (events are pumped without it), so no command can run
 // against a half-read sequence; repainting goes on.
 class TFileForm : public QWidget, public ProgressSink {
+    Q_OBJECT
+
   public:
     TFileForm();
 

@@ -26,6 +26,8 @@ class TKMapping;
 // pointer; the regions of the table and of the picture explain themselves
 // in tooltips; the picture can be saved as PNG.
 class TMapForm : public QWidget {
+    Q_OBJECT
+
   public:
     TMapForm(UserDialogs& dialogs, ErrorReporter& errors);
     void Connect(TKMapping* mainWindow) { mainWindow_ = mainWindow; }

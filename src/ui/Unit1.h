@@ -27,6 +27,8 @@ class TRChoosing;
 // buttons from which every operation is reached. It owns the sequence and
 // the conditions list.
 class TKMapping : public QWidget {
+    Q_OBJECT
+
   public:
     struct Peers {
         TForm3* editor;

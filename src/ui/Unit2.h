@@ -20,6 +20,8 @@ class TKMapping;
 // checked enzymes are appended to the main window's conditions list. Shown
 // modally; it keeps its rows, marks and order from one showing to the next.
 class TRChoosing : public QDialog {
+    Q_OBJECT
+
   public:
     TRChoosing(UserDialogs& dialogs, ErrorReporter& errors);
     void Connect(TKMapping* mainWindow) { mainWindow_ = mainWindow; }

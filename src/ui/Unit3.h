@@ -19,6 +19,8 @@ class TKMapping;
 // OK writes the grid back over the list (entries with an empty name are
 // dropped, all come back unchecked); the close box discards the edits.
 class TForm3 : public QWidget {
+    Q_OBJECT
+
   public:
     explicit TForm3(ErrorReporter& errors);
     void Connect(TKMapping* mainWindow) { mainWindow_ = mainWindow; }

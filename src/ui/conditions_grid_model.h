@@ -13,6 +13,8 @@ namespace tessaly::ui {
 // below them. The name column is fixed: shown, but neither selectable nor
 // editable. Cells hold text; nothing checks what is typed.
 class ConditionsGridModel : public QAbstractTableModel {
+    Q_OBJECT
+
   public:
     using Row = std::array<std::string, kColumnCount>;
     using QAbstractTableModel::QAbstractTableModel;

@@ -11,6 +11,8 @@ namespace tessaly::ui {
 // entry, a check box in the first column, nothing copied into items. Every
 // change to the list goes through this model so views hear of it.
 class EnzymeListModel : public QAbstractTableModel {
+    Q_OBJECT
+
   public:
     struct Options {
         int columns = kColumnCount;

@@ -28,6 +28,8 @@ QString RegionToolTip(std::size_t number, const Region& region, const RegionExpl
 // number edited in place is kept as typed, and the fragment report writes
 // what is shown. Each row's tooltip explains its region.
 class RegionTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
   public:
     using QAbstractTableModel::QAbstractTableModel;
 

@@ -7,6 +7,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
+#include <utility>
+#include <vector>
 
 #include "analysis/map_layout.h"
 #include "support/temp_folder.h"
@@ -27,6 +29,31 @@ class SessionTest : public QObject {
     }
 
   private slots:
+    // Outside scripts and the tests tell the windows apart by their class
+    // names, and the windows reach each other through qobject_cast.
+    void EveryWindowKnowsItsOwnClass() {
+        testing::WindowsSession session;
+        auto& windows = session.windows;
+        const std::vector<std::pair<QWidget*, const char*>> cases = {
+            {&windows.KMapping(), "tessaly::ui::TKMapping"},
+            {&windows.Form3(), "tessaly::ui::TForm3"},
+            {&windows.FileForm(), "tessaly::ui::TFileForm"},
+            {&windows.MapForm(), "tessaly::ui::TMapForm"},
+            {&windows.RChoosing(), "tessaly::ui::TRChoosing"},
+        };
+        for (const auto& [window, className] : cases) {
+            QCOMPARE(window->metaObject()->className(), className);
+        }
+        QCOMPARE(qobject_cast<ui::TKMapping*>(cases[0].first), &windows.KMapping());
+        QCOMPARE(qobject_cast<ui::TMapForm*>(cases[0].first), nullptr);
+        QCOMPARE(qobject_cast<ui::TRChoosing*>(static_cast<QObject*>(&windows.RChoosing())),
+                 &windows.RChoosing());
+        QAbstractItemModel* list = Find<QTreeView>(windows.KMapping(), "ListView1")->model();
+        QCOMPARE(list->metaObject()->className(), "tessaly::ui::EnzymeListModel");
+        QAbstractItemModel* table = Find<QTableView>(windows.MapForm(), "FrTable")->model();
+        QCOMPARE(table->metaObject()->className(), "tessaly::ui::RegionTableModel");
+    }
+
     void MapsTheSampleAndSavesTheReport() {
         testing::WindowsSession session;
         auto& [work, dialogs, windows, main] = session;
