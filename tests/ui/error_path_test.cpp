@@ -48,7 +48,7 @@ class ErrorPathTest : public QObject {
         QCOMPARE(main.Conditions().entries[0].name, std::string("AvaI"));
         // Ordering by a size column meets the bad text and moves nothing.
         const auto ordered = main.Conditions().entries;
-        windows.Errors().Run(nullptr, [&] { main.ListView1ColumnClick(3); });
+        windows.Errors().Run(nullptr, [&main = main] { main.ListView1ColumnClick(3); });
         QCOMPARE(dialogs.errors.size(), std::size_t{2});
         QVERIFY(main.Conditions().entries == ordered);
     }
