@@ -6,17 +6,21 @@
 
 #include "analysis/iupac.h"
 
+#include "analysis/plane_scan.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define TESSALY_X86 1
-// The vector kernels are inlined into functions compiled for their
-// instruction set; no vector crosses a call, so the ABI note does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
 namespace tessaly {
 
 namespace {
+
+using plane_scan::MatchSink;
+using plane_scan::PlaneLetter;
+using plane_scan::PlaneScan;
+using plane_scan::ScanPlanes;
 
 constexpr std::size_t kLanes = 8;
 constexpr std::size_t kShortestSequence = 1024;
@@ -42,12 +46,6 @@ int PlanesOf(unsigned char letter) {
     return kIupacBases[letter];
 }
 
-// One letter to test: its offset in the site and the planes it accepts.
-struct PlaneLetter {
-    std::size_t offset;
-    int planes;
-};
-
 // The letters that narrow the starts down, most selective first, so that a
 // block of starts is given up as early as possible. N narrows nothing.
 std::vector<PlaneLetter> LettersToTest(std::string_view site) {
@@ -67,11 +65,11 @@ std::vector<PlaneLetter> LettersToTest(std::string_view site) {
 }
 
 // Collects the starts of one block's match bytes into their lanes.
-class LaneCollector {
+class LaneCollector final : public MatchSink {
   public:
     LaneCollector(std::size_t length, std::size_t stride) : length_(length), stride_(stride) {}
 
-    void Add(std::size_t byte, uint8_t bits) {
+    void Add(std::size_t byte, uint8_t bits) override {
         while (bits != 0) {
             const auto lane = static_cast<std::size_t>(__builtin_ctz(bits));
             bits = static_cast<uint8_t>(bits & (bits - 1));
@@ -94,49 +92,6 @@ class LaneCollector {
     std::size_t stride_;
     std::vector<int64_t> lanes_[kLanes];
 };
-
-// Tests `Kernel::kWidth` bytes (eight times as many starts) at a time.
-template <typename Kernel>
-void ScanPlanes(const BaseBitmaps& bitmaps, const std::vector<PlaneLetter>& letters,
-                LaneCollector& collector) {
-    constexpr std::size_t width = Kernel::kWidth;
-    const std::size_t stride = bitmaps.Stride();
-    const uint8_t* planes[4] = {bitmaps.Plane(0), bitmaps.Plane(1), bitmaps.Plane(2),
-                                bitmaps.Plane(3)};
-    for (std::size_t block = 0; block < stride; block += width) {
-        typename Kernel::Vector match = Kernel::AllOnes();
-        bool empty = false;
-        for (const PlaneLetter& letter : letters) {
-            typename Kernel::Vector accepted = Kernel::Zero();
-            for (int base = 0; base < 4; ++base) {
-                if ((letter.planes >> base) & 1) {
-                    accepted =
-                        Kernel::Or(accepted, Kernel::Load(planes[base] + block + letter.offset));
-                }
-            }
-            match = Kernel::And(match, accepted);
-            if (Kernel::IsZero(match)) {
-                empty = true;
-                break;
-            }
-        }
-        if (empty) {
-            continue;
-        }
-        uint8_t bytes[width];
-        Kernel::Store(bytes, match);
-        // Only the bytes that hold a match, and none past the lanes' end.
-        uint64_t found = Kernel::NonZeroBytes(match);
-        if (stride - block < width) {
-            found &= (uint64_t{1} << (stride - block)) - 1;
-        }
-        while (found != 0) {
-            const auto i = static_cast<std::size_t>(__builtin_ctzll(found));
-            found &= found - 1;
-            collector.Add(block + i, bytes[i]);
-        }
-    }
-}
 
 // Eight bytes at a time in a plain 64-bit integer.
 struct PortablePlanes {
@@ -185,42 +140,8 @@ struct Sse2Planes {
     }
 };
 
-struct Avx2Planes {
-    static constexpr std::size_t kWidth = 32;
-    using Vector = __m256i;
-    __attribute__((target("avx2"))) static Vector AllOnes() { return _mm256_set1_epi8(-1); }
-    __attribute__((target("avx2"))) static Vector Zero() { return _mm256_setzero_si256(); }
-    __attribute__((target("avx2"))) static Vector Load(const uint8_t* at) {
-        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-    }
-    __attribute__((target("avx2"))) static Vector Or(Vector a, Vector b) {
-        return _mm256_or_si256(a, b);
-    }
-    __attribute__((target("avx2"))) static Vector And(Vector a, Vector b) {
-        return _mm256_and_si256(a, b);
-    }
-    __attribute__((target("avx2"))) static bool IsZero(Vector a) {
-        return _mm256_testz_si256(a, a) != 0;
-    }
-    __attribute__((target("avx2"))) static void Store(uint8_t* to, Vector a) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), a);
-    }
-    __attribute__((target("avx2"))) static uint64_t NonZeroBytes(Vector a) {
-        const auto zero = static_cast<uint32_t>(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi8(a, _mm256_setzero_si256())));
-        return ~static_cast<uint64_t>(zero) & 0xFFFFFFFFu;
-    }
-};
-
-__attribute__((target("avx2"), flatten)) void ScanPlanesAvx2(
-    const BaseBitmaps& bitmaps, const std::vector<PlaneLetter>& letters, LaneCollector& collector) {
-    ScanPlanes<Avx2Planes>(bitmaps, letters, collector);
-}
-
-__attribute__((flatten)) void ScanPlanesSse2(const BaseBitmaps& bitmaps,
-                                             const std::vector<PlaneLetter>& letters,
-                                             LaneCollector& collector) {
-    ScanPlanes<Sse2Planes>(bitmaps, letters, collector);
+__attribute__((flatten)) void ScanPlanesSse2(const PlaneScan& scan, MatchSink& sink) {
+    ScanPlanes<Sse2Planes>(scan, sink);
 }
 #endif
 
@@ -325,18 +246,20 @@ void BaseBitmaps::FindAll(VectorLevel level, std::string_view site,
         }
     }
     const std::vector<PlaneLetter> letters = LettersToTest(site);
+    const PlaneScan scan{
+        {Plane(0), Plane(1), Plane(2), Plane(3)}, stride_, letters.data(), letters.size()};
     LaneCollector collector(length_, stride_);
     switch (level) {
 #ifdef TESSALY_X86
         case VectorLevel::Avx2:
-            ScanPlanesAvx2(*this, letters, collector);
+            plane_scan::ScanPlanesAvx2(scan, collector);
             break;
         case VectorLevel::Sse2:
-            ScanPlanesSse2(*this, letters, collector);
+            ScanPlanesSse2(scan, collector);
             break;
 #endif
         default:
-            ScanPlanes<PortablePlanes>(*this, letters, collector);
+            ScanPlanes<PortablePlanes>(scan, collector);
             break;
     }
     collector.AppendTo(starts);

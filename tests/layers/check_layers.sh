@@ -22,34 +22,35 @@ complain() {
   status=1
 }
 
-check_file() {
-  local file="$1" layer="$2" number=0 line target
-  while IFS= read -r line; do
-    number=$((number + 1))
-    if [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([a-z]+)/ ]]; then
-      target="${BASH_REMATCH[1]}"
-      [ -n "${rank[$target]+set}" ] || continue
-      if [ "$target" != "$layer" ] && [ "${rank[$target]}" -ge "${rank[$layer]}" ]; then
-        complain "$file:$number" "$layer includes from $target, which is not below it"
-      fi
-    elif [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q[A-Za-z]*) ]]; then
-      if [[ "$qt_free" == *" $layer "* ]]; then
-        complain "$file:$number" "$layer includes the Qt header ${BASH_REMATCH[1]}"
-      fi
-    elif [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<($file_system_headers)\> ]]; then
-      if [[ "$file_system_free" == *" $layer "* ]]; then
-        complain "$file:$number" "$layer includes the file-system header ${BASH_REMATCH[1]}"
-      fi
+check_line() {
+  local where="$1" layer="$2" line="$3" target
+  if [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([a-z]+)/ ]]; then
+    target="${BASH_REMATCH[1]}"
+    [ -n "${rank[$target]+set}" ] || return 0
+    if [ "$target" != "$layer" ] && [ "${rank[$target]}" -ge "${rank[$layer]}" ]; then
+      complain "$where" "$layer includes from $target, which is not below it"
     fi
-  done <"$file"
+  elif [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q[A-Za-z]*) ]]; then
+    if [[ "$qt_free" == *" $layer "* ]]; then
+      complain "$where" "$layer includes the Qt header ${BASH_REMATCH[1]}"
+    fi
+  elif [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<($file_system_headers)\> ]]; then
+    if [[ "$file_system_free" == *" $layer "* ]]; then
+      complain "$where" "$layer includes the file-system header ${BASH_REMATCH[1]}"
+    fi
+  fi
 }
 
 for top in src tests; do
   for layer in "${!rank[@]}"; do
     [ -d "$root/$top/$layer" ] || continue
-    while IFS= read -r -d '' file; do
-      check_file "$file" "$layer"
-    done < <(find "$root/$top/$layer" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+    # grep hands over only the include lines, as FILE:LINE:TEXT.
+    while IFS= read -r hit; do
+      file="${hit%%:*}"
+      rest="${hit#*:}"
+      check_line "$file:${rest%%:*}" "$layer" "${rest#*:}"
+    done < <(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' \
+      "$root/$top/$layer" || true)
   done
 done
 exit "$status"
