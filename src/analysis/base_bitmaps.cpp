@@ -169,7 +169,7 @@ bool MarkRun(const char* from, std::size_t count, uint8_t bit, uint8_t* const pl
     }
 #endif
     for (; j < count; ++j) {
-        const int base = kBaseIndex[static_cast<unsigned char>(from[j])];
+        const int8_t base = kBaseIndex[static_cast<unsigned char>(from[j])];
         if (base < 0) {
             return false;
         }

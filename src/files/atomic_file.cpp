@@ -31,6 +31,8 @@ std::string FollowLinks(std::string path) {
             throw IoError(errno);
         }
         std::string next(target.data(), static_cast<std::size_t>(length));
+        // Each link costs a readlink, beside which the temporaries of `+` are nothing.
+        // NOLINTNEXTLINE(performance-inefficient-string-concatenation): a save follows few links
         path = next.starts_with('/') ? next : FolderOf(path) + "/" + next;
     }
     throw IoError(ELOOP);
