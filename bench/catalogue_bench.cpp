@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole REBASE sample catalogue searched on the 5,000,000-base sequence,
 // against as many passes of memchr for a byte that does not occur, and a
 // sample of it against the letter-by-letter search of the plain steps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the cost of building grows with the input: maps of 1 to 1,000 checked
 // entries on the shared sequence. The curve should be a straight line.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Laying out a map picture of 641 x 401 pixels for 1,000 to 100,000 regions
 // on the 5,000,000-position sequence, alone and with painting it.
 

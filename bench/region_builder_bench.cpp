@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building a map with fifty checked enzymes, against searching the same
 // fifty sites alone: the difference is what cutting and intersecting cost.
 

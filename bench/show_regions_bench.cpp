@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map window's Build Map display (table filled, picture laid out and
 // painted) against the layout and replay alone, offscreen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Searching the 5,000,000-base sequence for one site: a common six-letter
 // site, an interrupted one, the site that matches everywhere, and a long
 // IUPAC site that matches nowhere.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Suggesting a panel from the whole REBASE sample catalogue for a stretch of
 // a chloroplast-sized (154 kb) random sequence: it has to feel instant.
 

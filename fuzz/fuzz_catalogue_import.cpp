@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Imports the input as a REBASE download. Content of no known format may be
 // refused, with the error that names the file and nothing else; whatever is
 // imported must come back whole through the two-line catalogue the chooser

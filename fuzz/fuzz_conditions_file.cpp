@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the input as a conditions file, compares the entries with a plain
 // reading of the same lines, and saves and reads them again: a file written
 // from entries that were read must give back exactly those entries.

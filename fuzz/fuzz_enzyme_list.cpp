@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the input as an enzyme catalogue and compares the entries with a
 // plain pairing of its lines: a name line then a site line, the end tested
 // only after each pair, so an empty file still gives one empty entry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the input line by line with LineReader and compares the lines with
 // a plain splitting under the same rule. The first byte chooses how the
 // stream hands its bytes over: all at once, or a few at a time, so that a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lays decoded regions out with MapLayout and checks the picture against a
 // plain layout: every step as the stroke rule gives it (so every point lies
 // within 0..W and 0..H and every segment is horizontal), one white stroke

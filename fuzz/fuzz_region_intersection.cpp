@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds IntersectRegions (both forms) to the plain nested loop of
 // tests/support/oracles.h on two decoded chains, and, when the mode byte is
 // odd, a whole BuildRegions to the plain build on a decoded sequence and

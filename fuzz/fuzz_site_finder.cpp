@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds every way of searching a site (the default entry points, each
 // kernel, and the base bitmaps at each vector level) to the plain search of
 // tests/support/oracles.h, on one table reused from call to call.

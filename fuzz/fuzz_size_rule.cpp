@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converts the input with ParseSize and ParseCoordinate and compares each
 // with a plain reading of its rule. A text that is not a number must fail
 // with tessaly::Error and the user's message; any other exception, or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compiled with -mavx2 on x86-64: nothing here may be called unless the
 // processor has AVX2, and nothing inline is shared with the other files
 // but the plain structs of plane_scan.h, so no AVX2 code leaks into them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/tessaly_application.h"
 
 #include "ui/error_reporter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessaly-cli catalogue: a REBASE download turned into the two-line
 // catalogue the enzyme chooser reads.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessaly-cli suggest: which enzymes and windows pin a target stretch down
 // best, written as a conditions file the window opens as it is.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/catalogue_import.h"
 
 #include <algorithm>

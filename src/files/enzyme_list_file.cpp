@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/enzyme_list_file.h"
 
 #include "files/file_streams.h"

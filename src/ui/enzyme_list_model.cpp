@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/enzyme_list_model.h"
 
 #include "domain/conditions_rules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built tessaly-cli program and checks what it writes, byte for
 // byte, together with its exit status and its standard error.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The planning commands and outputs beside the report: suggest, and map's
 // --explain and --bed, run as the built program.
 

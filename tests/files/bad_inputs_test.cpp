@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The same bad files handed to every reader of the tool: the catalogue
 // reader, the conditions reader and the sequence loader. Each row is one
 // kind of bad input, with what each reader makes of it; none may fail.

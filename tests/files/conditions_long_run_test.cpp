@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and saving the same conditions file over and over: nothing may
 // drift from one round to the next, and nothing may pile up (descriptors,
 // temporary files). Leaks of memory show in the sanitizer build.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every fault we can make for every file operation of the tool: the message
 // is the one the user is promised for that cause, no descriptor is left
 // open, whatever stood at the target path is left byte for byte, and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every source file includes only from its own layer or a layer
 # below it, that the core layers include no Qt header, and that domain and
 # analysis include no file-system header. Header-only back edges compile and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs check_layers.sh on small trees, one per case, and checks its verdict.
 set -euo pipefail
 check="$(dirname "${BASH_SOURCE[0]}")/check_layers.sh"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enzyme chooser: reading a catalogue, ordering and marking its rows,
 // and handing the marked enzymes to the conditions list.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How every handler sets up the dialogs it asks, and what a cancelled
 // dialog leaves behind: nothing changed, nothing written.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conditions editor: the grid Edit fills, what OK writes back over the
 // conditions list, and what closing the window throws away.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Failures inside handlers: one message box each, and the windows as the
 // failing handler left them.
 

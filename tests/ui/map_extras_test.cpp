@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map window's pointer readout, its region tooltips and the saved
 // picture, driven through the real windows.
 

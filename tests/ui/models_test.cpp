@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item models behind the lists and tables, watched by Qt's model tester
 // through everything the windows do to them, and the selection and check
 // marks the main list carries through its operations.

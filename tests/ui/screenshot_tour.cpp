@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Walks through the sample session (load pBAD30, open its conditions, Build
 // Map) and saves pictures of the main window and of the map window, for the
 // documentation. Usage: screenshot_tour EXAMPLES_FOLDER OUTPUT_FOLDER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole session on the sample data, driven through the real windows.
 
 #include <QLabel>
