@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a 50 MB sequence file, against plain chunked reads of the same
 // file as the floor any loader has to stand on; and loading files of 1, 10
 // and 100 MB, whose cost per megabyte should not grow.

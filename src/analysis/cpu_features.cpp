@@ -14,8 +14,14 @@ std::vector<VectorLevel> AvailableVectorLevels() {
     return levels;
 }
 
+// Asked for once per search and once per chunk a loader reads, so it makes
+// no list: the processor check itself is a read of what start-up filled in.
 VectorLevel BestVectorLevel() {
-    return AvailableVectorLevels().back();
+#if defined(__x86_64__)
+    return __builtin_cpu_supports("avx2") ? VectorLevel::Avx2 : VectorLevel::Sse2;
+#else
+    return VectorLevel::Portable;
+#endif
 }
 
 }  // namespace tessaly

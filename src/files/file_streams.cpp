@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/file_streams.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "domain/error.h"
@@ -102,6 +104,22 @@ FileReadBuffer::int_type FileReadBuffer::underflow() {
     }
     setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
     return traits_type::to_int_type(*gptr());
+}
+
+std::streamsize FileReadBuffer::xsgetn(char* data, std::streamsize size) {
+    // Below a page, one read into the buffer serves many small requests;
+    // from a page on, the buffer would only add a copy.
+    constexpr std::streamsize kDirectRead = 4096;
+    const std::streamsize buffered = std::min<std::streamsize>(size, egptr() - gptr());
+    traits_type::copy(data, gptr(), static_cast<std::size_t>(buffered));
+    setg(eback(), gptr() + buffered, egptr());
+    const std::streamsize rest = size - buffered;
+    if (rest < kDirectRead) {
+        return buffered + std::streambuf::xsgetn(data + buffered, rest);
+    }
+    const std::size_t read =
+        ReadFully(file_.Get(), data + buffered, static_cast<std::size_t>(rest));
+    return buffered + static_cast<std::streamsize>(read);
 }
 
 FileWriteBuffer::FileWriteBuffer() {

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <array>
 #include <streambuf>
 #include <string>
+#include <utility>
 
 namespace tessaly {
 
@@ -43,9 +45,18 @@ void WriteFully(int fd, const char* data, std::size_t size);
 class FileReadBuffer : public std::streambuf {
   public:
     explicit FileReadBuffer(const std::string& path) : file_(OpenForReading(path)) {}
+    // Takes over a file its caller opened and checked in its own way.
+    explicit FileReadBuffer(FileDescriptor file) : file_(std::move(file)) {}
+
+    // Closes the file now, reporting a failed close as FileError.
+    void Close() { file_.Close(); }
 
   protected:
     int_type underflow() override;
+    // A large request is read straight into the caller's memory once the
+    // bytes already buffered are handed over, so that a reader taking whole
+    // chunks pays no second copy of every byte.
+    std::streamsize xsgetn(char* data, std::streamsize size) override;
 
   private:
     FileDescriptor file_;

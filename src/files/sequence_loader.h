@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "domain/progress_sink.h"
@@ -22,5 +24,27 @@ inline constexpr int64_t kLargestSequenceFile = INT32_MAX;
 // POSIX has no share modes: the file is opened read-only, others may still
 // open it meanwhile.
 void LoadSequence(const std::string& path, Sequence& result, ProgressSink& progress);
+
+// The same load from an open stream, read from where it stands to its end;
+// `name` stands for the file in messages. Progress, letters, the size limit
+// and its message are the path version's. The size comes from seeking the
+// stream's buffer; one that cannot be sought gets a maximum of 0 and no
+// room reserved ahead, and the limit is checked on the bytes as they come.
+// A stream already failed (as a std::ifstream whose file could not be
+// opened) is refused with "Cannot open file <name>". A read
+// fails only when the stream's buffer throws, and that exception comes out
+// as it was thrown; a buffer that reports a failure as its end (as
+// std::filebuf does) cannot be told from one. While loading, the stream's
+// exception mask is badbit alone; the caller's mask is restored afterwards.
+void LoadSequence(std::istream& in, const std::string& name, Sequence& result,
+                  ProgressSink& progress);
+
+// The stream load in chunks of `chunkSize` bytes instead of kChunkSize: the
+// same reads, steps, maximum (the size divided by the chunk size) and limit
+// at another scale, so that the fuzz target crosses chunk boundaries at
+// every alignment with inputs of a few bytes. The program itself loads
+// only through the two versions above.
+void LoadSequenceInChunks(std::istream& in, const std::string& name, Sequence& result,
+                          ProgressSink& progress, std::size_t chunkSize);
 
 }  // namespace tessaly
