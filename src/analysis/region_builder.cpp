@@ -63,14 +63,14 @@ void IntersectRegions(RegionList& current, const RegionList& fragments) {
     IntersectRegions(current, fragments, scratch);
 }
 
-void IntersectRegions(RegionList& current, const RegionList& fragments, RegionList& scratch) {
-    // In a chain both ends ascend, so the fragments overlapping a region form
-    // one run [low, high) whose bounds only move forward from region to region.
-    RegionList& overlaps = scratch;
-    overlaps.clear();
-    // Two chains overlap in at most |current| + |fragments| - 1 places unless
-    // single positions repeat; reserving that avoids regrowing on big maps.
-    overlaps.reserve(current.size() + fragments.size());
+namespace {
+
+// Calls visit(q, low, high) for each current region q with the run
+// [low, high) of fragments that overlap it, and stops early when visit
+// returns false. In a chain both ends ascend, so each run's bounds only
+// move forward from region to region.
+template <typename Visit>
+void ForEachOverlapRun(const RegionList& current, const RegionList& fragments, Visit visit) {
     std::size_t low = 0;
     std::size_t high = 0;
     for (const Region& q : current) {
@@ -81,15 +81,62 @@ void IntersectRegions(RegionList& current, const RegionList& fragments, RegionLi
         while (high < fragments.size() && fragments[high].First <= q.Last) {
             ++high;
         }
+        if (!visit(q, low, high)) {
+            return;
+        }
+    }
+}
+
+// How many regions the step may write: what the budget leaves beside the
+// two lists it reads.
+uint64_t RegionsWithin(uint64_t memoryBudget, const RegionList& current,
+                       const RegionList& fragments) {
+    const uint64_t held = (uint64_t{current.size()} + fragments.size()) * sizeof(Region);
+    return memoryBudget > held ? (memoryBudget - held) / sizeof(Region) : 0;
+}
+
+// The number of overlaps, counted without writing them; more than `most`
+// fails the step at once, so the count stays below `most` + the length
+// of one run and cannot overflow.
+uint64_t CountOverlapsWithin(const RegionList& current, const RegionList& fragments,
+                             uint64_t most) {
+    uint64_t count = 0;
+    ForEachOverlapRun(current, fragments, [&](const Region&, std::size_t low, std::size_t high) {
+        count += high - low;
+        return count <= most;
+    });
+    if (count > most) {
+        throw Error("Out of memory");
+    }
+    return count;
+}
+
+}  // namespace
+
+void IntersectRegions(RegionList& current, const RegionList& fragments, RegionList& scratch,
+                      uint64_t memoryBudget) {
+    const uint64_t count =
+        CountOverlapsWithin(current, fragments, RegionsWithin(memoryBudget, current, fragments));
+    RegionList& overlaps = scratch;
+    overlaps.clear();
+    if (overlaps.capacity() < count) {
+        // Let the old list go before the new one is taken, so the two
+        // never stand side by side beyond the budget.
+        RegionList().swap(overlaps);
+        overlaps.reserve(static_cast<std::size_t>(count));
+    }
+    ForEachOverlapRun(current, fragments, [&](const Region& q, std::size_t low, std::size_t high) {
         for (std::size_t i = low; i < high; ++i) {
             const Region& r = fragments[i];
             overlaps.push_back({std::max(q.First, r.First), std::min(q.Last, r.Last)});
         }
-    }
+        return true;
+    });
     current.swap(overlaps);
 }
 
-RegionList BuildRegions(const Sequence& sequence, const ConditionsList& conditions) {
+RegionList BuildRegions(const Sequence& sequence, const ConditionsList& conditions,
+                        uint64_t memoryBudget) {
     RegionList current{{1, SequenceLength(sequence)}};
     PositionTable positions;
     // The bitmaps cost about one search to build, so they pay from a few
@@ -110,7 +157,7 @@ RegionList BuildRegions(const Sequence& sequence, const ConditionsList& conditio
         }
         IntersectRegions(
             current, CollectFragments(entry, sequence, positions, bitmaps ? &*bitmaps : nullptr),
-            scratch);
+            scratch, memoryBudget);
     }
     return current;
 }

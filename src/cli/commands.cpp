@@ -19,6 +19,7 @@
 #include "files/conditions_file.h"
 #include "files/fragment_export.h"
 #include "files/fragment_report.h"
+#include "files/memory_budget.h"
 #include "files/path_names.h"
 #include "files/region_explanation.h"
 
@@ -58,7 +59,7 @@ void RunMapCommand(const std::vector<std::string>& arguments) {
     const Sequence sequence = LoadSequenceFile(sequencePath);
     ConditionsList conditions;
     ReadConditionsFile(parsed.positional[1], conditions);
-    const RegionList regions = BuildRegions(sequence, conditions);
+    const RegionList regions = BuildRegions(sequence, conditions, MapMemoryBudget());
 
     // The picture is laid out before anything is written, so that an empty
     // sequence (which cannot be laid out) leaves no report behind either.

@@ -19,6 +19,7 @@
 #include "domain/size_rule.h"
 #include "files/conditions_file.h"
 #include "files/fragment_export.h"
+#include "files/memory_budget.h"
 #include "files/path_names.h"
 #include "files/sequence_loader.h"
 #include "ui/Filez.h"
@@ -71,7 +72,8 @@ TKMapping::TKMapping(UserDialogs& dialogs, ErrorReporter& errors)
       SaveDialog1(dialogs, FileDialogKind::Save),
       dialogs_(dialogs),
       errors_(errors),
-      conditionsModel_(conditions_, {kColumnCount, false, false}) {
+      conditionsModel_(conditions_, {kColumnCount, false, false}),
+      mapMemoryBudget_([] { return MapMemoryBudget(); }) {
     setObjectName("KMapping");
     setWindowTitle("Tessaly");
     resize(491, 362);
@@ -191,7 +193,7 @@ void TKMapping::ListView1ColumnClick(int column) {
 }
 
 void TKMapping::MapButtonClick() {
-    const RegionList regions = BuildRegions(sequence_, conditions_);
+    const RegionList regions = BuildRegions(sequence_, conditions_, mapMemoryBudget_());
     peers_.map->ShowRegions(regions, SequenceLength(sequence_), ExplainerOfThisBuild());
 }
 

@@ -3,7 +3,9 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "domain/enzyme_entry.h"
 #include "domain/sequence.h"
@@ -40,6 +42,11 @@ class TKMapping : public QWidget {
 
     TKMapping(UserDialogs& dialogs, ErrorReporter& errors);
     void Connect(const Peers& peers) { peers_ = peers; }
+    // Where Build Map reads the memory its build may use, when it starts;
+    // the machine's own budget unless a test gives another.
+    void SetMapMemoryBudget(std::function<uint64_t()> budget) {
+        mapMemoryBudget_ = std::move(budget);
+    }
 
     // What the other windows reach.
     EnzymeListModel& ConditionsModel() { return conditionsModel_; }
@@ -97,6 +104,7 @@ class TKMapping : public QWidget {
     uint64_t sequenceLoads_ = 0;
     ConditionsList conditions_;
     EnzymeListModel conditionsModel_;
+    std::function<uint64_t()> mapMemoryBudget_;
 };
 
 }  // namespace tessaly::ui

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -126,6 +128,85 @@ TEST(BuildRegionsTest, AgreesWithThePlainBuildOnRandomSequencesAndEntries) {
         ASSERT_EQ(BuildRegions(sequence, conditions),
                   testing::PlainBuildRegions(sequence, conditions))
             << "round " << round << " sequence " << sequence;
+    }
+}
+
+}  // namespace
+}  // namespace tessaly
+
+namespace tessaly {
+namespace {
+
+// The most bytes any step of the plain build holds at once: the regions so
+// far, the entry's fragments and the new regions. A step that writes no
+// region takes nothing new, so it never fails.
+uint64_t LargestStepOfPlainBuild(const Sequence& sequence, const ConditionsList& conditions) {
+    RegionList current{{1, static_cast<int32_t>(sequence.size())}};
+    uint64_t largest = 0;
+    for (const auto& entry : conditions.entries) {
+        if (!entry.checked || current.empty()) {
+            continue;
+        }
+        const RegionList fragments = testing::PlainFragments(entry, sequence);
+        RegionList next = testing::PlainIntersect(current, fragments);
+        if (!next.empty()) {
+            largest = std::max<uint64_t>(
+                largest, (current.size() + fragments.size() + next.size()) * sizeof(Region));
+        }
+        current = std::move(next);
+    }
+    return largest;
+}
+
+TEST(BuildRegionsTest, ABudgetFailsExactlyTheBuildsWithAStepBeyondIt) {
+    // Few short sites on short sequences, so that positions are shared and
+    // single positions repeat.
+    static constexpr const char* kSites[] = {"A", "C", "GA", "N", "NN", "R"};
+    std::mt19937 random(1031);
+    std::uniform_int_distribution<std::size_t> length(1, 60);
+    std::uniform_int_distribution<int> offset(-8, 8);
+    int failed = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const Sequence sequence = testing::RandomBases(random, length(random));
+        const ConditionsList conditions = testing::RandomConditions(random, kSites, 7, 40);
+        const RegionList whole = testing::PlainBuildRegions(sequence, conditions);
+        const uint64_t largest = LargestStepOfPlainBuild(sequence, conditions);
+        const int64_t budget = static_cast<int64_t>(largest) + offset(random);
+        if (budget < 0) {
+            continue;
+        }
+        try {
+            ASSERT_EQ(BuildRegions(sequence, conditions, static_cast<uint64_t>(budget)), whole)
+                << "round " << round;
+            ASSERT_LE(largest, static_cast<uint64_t>(budget)) << "round " << round;
+        } catch (const Error& error) {
+            ASSERT_EQ(std::string(error.what()), "Out of memory") << "round " << round;
+            ASSERT_GT(largest, static_cast<uint64_t>(budget)) << "round " << round;
+            ++failed;
+        }
+    }
+    EXPECT_GT(failed, 100);  // both sides of the budget were met
+}
+
+TEST(BuildRegionsTest, RepeatedCutsRunOutOfTheBudgetInsteadOfTheMachine) {
+    // 22 sites of GATC cut by the same site 64 times would repeat each cut
+    // 2^64 - 2 times; the count stops at the budget and cannot overflow.
+    std::vector<std::pair<int, char>> marks;
+    for (int at = 100; at <= 2200; at += 100) {
+        for (int k = 0; k < 4; ++k) {
+            marks.push_back({at + k, "GATC"[k]});
+        }
+    }
+    const Sequence sequence = testing::MarkedSequence(2300, marks);
+    ConditionsList conditions;
+    for (int i = 0; i < 64; ++i) {
+        conditions.entries.push_back({"MboI", "GATC", "-1", "100000", true});
+    }
+    try {
+        BuildRegions(sequence, conditions, uint64_t{1} << 20);
+        FAIL() << "the build fitted into 1 MB";
+    } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()), "Out of memory");
     }
 }
 

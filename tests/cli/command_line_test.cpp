@@ -697,5 +697,27 @@ TEST(CliOutput, ExhaustedMemoryIsReportedAndNothingIsWritten) {
     EXPECT_EQ(folder.EntryCount(), 2u);  // the sequence and the captured output
 }
 
+TEST(CliOutput, AMapBeyondTheMemoryBudgetFailsAndWritesNothing) {
+    if (kAddressSanitized) {
+        GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+    }
+    // PBAD30 has 22 GATC sites; 40 entries cutting at all of them would
+    // repeat each cut 2^40 - 2 times. Under 256 MB of address space the
+    // build's budget is what that limit leaves.
+    TempFolder folder;
+    const std::vector<std::string> lines(40, "Yes\tMboI\tGATC\t-1\t100000");
+    const std::string conditions = folder.Write("gatc.rfl", ConditionsFile(lines));
+    const std::string report = folder.File("report.F");
+    const std::string bed = folder.File("map.bed");
+    const std::string picture = folder.File("map.png");
+    const ProgramResult run = CliInChild({"map", kExamples + "/SEQ/PBAD30.SEQ", conditions, "-o",
+                                          report, "--bed", bed, "--picture", picture},
+                                         folder.File("stdout"), RLIM_INFINITY, 256 << 20);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Out of memory.\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(folder.EntryCount(), 2u);  // the conditions and the captured output
+}
+
 }  // namespace
 }  // namespace tessaly::testing

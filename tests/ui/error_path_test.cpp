@@ -54,6 +54,30 @@ class ErrorPathTest : public QObject {
         QVERIFY(main.Conditions().entries == ordered);
     }
 
+    void AMapBeyondTheMemoryBudgetShowsOutOfMemoryAndLeavesTheMapWindowAsItWas() {
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
+        dialogs.fileAnswers.push_back(work.File("SEQ/PBAD30.SEQ"));
+        Click(main, "ChangeButton");
+        dialogs.fileAnswers.push_back(work.File("RFL/PBAD30.RFL"));
+        Click(main, "OpenRFLButton");
+        Click(main, "MapButton");
+        const QImage before = windows.MapForm().Picture();
+        windows.MapForm().hide();
+        const auto conditions = main.Conditions().entries;
+
+        // The first step alone holds the whole sequence and DraI's fragments.
+        main.SetMapMemoryBudget([] { return uint64_t{16}; });
+        Click(main, "MapButton");
+        QCOMPARE(dialogs.errors.size(), std::size_t{1});
+        QCOMPARE(dialogs.errors[0].text, std::string("Out of memory."));
+        QVERIFY(!windows.MapForm().isVisible());
+        QCOMPARE(windows.MapForm().Table().rowCount(), 2);
+        QCOMPARE(windows.MapForm().Picture(), before);
+        QCOMPARE(main.LoadedSequence().size(), std::size_t{4923});
+        QVERIFY(main.Conditions().entries == conditions);
+    }
+
     void NoSequenceFillsTheTableThenFailsTheDrawing() {
         testing::WindowsSession session;
         auto& [work, dialogs, windows, main] = session;
