@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/cpu_features.h"
+
 namespace tessaly {
 namespace {
 
@@ -73,6 +75,15 @@ TEST(KeepLettersTest, EveryLevelKeepsExactlyTheLettersAndWritesNoFurther) {
             }
         }
     }
+}
+
+// The kernels ask for the best level by itself; it must be the last of
+// the levels the processor can run, plainest first.
+TEST(VectorLevelTest, TheBestLevelIsTheLastAvailable) {
+    const std::vector<VectorLevel> levels = AvailableVectorLevels();
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(levels.front(), VectorLevel::Portable);
+    EXPECT_EQ(BestVectorLevel(), levels.back());
 }
 
 }  // namespace

@@ -105,16 +105,29 @@ TEST(LoadSequenceTest, StepsOncePerChunkAndNeverPastTheMaximum) {
     }
 }
 
+// A missing file and a folder by path, and a stream that failed to open
+// (as a std::ifstream of a missing file has), are one refusal.
 TEST(LoadSequenceTest, AFileThatCannotBeOpenedEmptiesTheSequenceAndNamesThePath) {
     TempFolder folder;
-    for (const std::string& path : {folder.File("missing.SEQ"), folder.Path().string()}) {
+    const std::string missing = folder.File("missing.SEQ");
+    struct Case {
+        std::string path;
+        bool asStream;
+    };
+    for (const Case& c :
+         {Case{missing, false}, Case{folder.Path().string(), false}, Case{missing, true}}) {
         Sequence sequence = "ACGT";
         RecordingSink sink;
         try {
-            LoadSequence(path, sequence, sink);
-            FAIL() << "no error for " << path;
+            if (c.asStream) {
+                std::ifstream in(c.path, std::ios::binary);
+                LoadSequence(in, c.path, sequence, sink);
+            } else {
+                LoadSequence(c.path, sequence, sink);
+            }
+            FAIL() << "no error for " << c.path;
         } catch (const Error& error) {
-            EXPECT_EQ(std::string(error.what()), "Cannot open file " + path);
+            EXPECT_EQ(std::string(error.what()), "Cannot open file " + c.path);
         }
         EXPECT_TRUE(sequence.empty());
         EXPECT_EQ(sink.calls, (std::vector<std::string>{"Start", "Finish"}));
@@ -385,22 +398,6 @@ TEST(LoadSequenceFromStreamTest, AFailingReadIsTheBuffersErrorAndKeepsNothing) {
     EXPECT_EQ(sink.calls.back(), "Finish");
     EXPECT_TRUE(in.bad());
     EXPECT_EQ(in.exceptions(), std::ios_base::goodbit);
-}
-
-TEST(LoadSequenceFromStreamTest, AStreamThatFailedToOpenIsRefusedAsAFileThatCannotBeOpened) {
-    TempFolder folder;
-    const std::string path = folder.File("missing.SEQ");
-    std::ifstream in(path, std::ios::binary);
-    Sequence sequence = "ACGT";
-    RecordingSink sink;
-    try {
-        LoadSequence(in, path, sequence, sink);
-        FAIL() << "no error for " << path;
-    } catch (const Error& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot open file " + path);
-    }
-    EXPECT_TRUE(sequence.empty());
-    EXPECT_EQ(sink.calls, (std::vector<std::string>{"Start", "Finish"}));
 }
 
 TEST(LoadSequenceFromStreamTest, TwoGigabytesAreRefusedUpFrontWhenSoughtAndAsTheyComeOtherwise) {

@@ -19,17 +19,25 @@ using testing::Click;
 class ErrorPathTest : public QObject {
     Q_OBJECT
 
-  private slots:
-    void ABadSizeShowsOneMessageAndLeavesTheMapWindowAsItWas() {
-        testing::WindowsSession session;
+  private:
+    // Builds the sample map, hides the map window and returns its picture,
+    // so that a failing build can be seen to leave both as they were.
+    static QImage MapTheSampleAndHideTheMap(testing::WindowsSession& session) {
         auto& [work, dialogs, windows, main] = session;
         dialogs.fileAnswers.push_back(work.File("SEQ/PBAD30.SEQ"));
         Click(main, "ChangeButton");
         dialogs.fileAnswers.push_back(work.File("RFL/PBAD30.RFL"));
         Click(main, "OpenRFLButton");
         Click(main, "MapButton");
-        const QImage before = windows.MapForm().Picture();
         windows.MapForm().hide();
+        return windows.MapForm().Picture();
+    }
+
+  private slots:
+    void ABadSizeShowsOneMessageAndLeavesTheMapWindowAsItWas() {
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
+        const QImage before = MapTheSampleAndHideTheMap(session);
 
         auto entries = main.Conditions().entries;
         entries[1].maxSize = "abc";
@@ -57,13 +65,7 @@ class ErrorPathTest : public QObject {
     void AMapBeyondTheMemoryBudgetShowsOutOfMemoryAndLeavesTheMapWindowAsItWas() {
         testing::WindowsSession session;
         auto& [work, dialogs, windows, main] = session;
-        dialogs.fileAnswers.push_back(work.File("SEQ/PBAD30.SEQ"));
-        Click(main, "ChangeButton");
-        dialogs.fileAnswers.push_back(work.File("RFL/PBAD30.RFL"));
-        Click(main, "OpenRFLButton");
-        Click(main, "MapButton");
-        const QImage before = windows.MapForm().Picture();
-        windows.MapForm().hide();
+        const QImage before = MapTheSampleAndHideTheMap(session);
         const auto conditions = main.Conditions().entries;
 
         // The first step alone holds the whole sequence and DraI's fragments.
