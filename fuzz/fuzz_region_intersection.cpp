@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Holds IntersectRegions (both forms) to the plain nested loop of
-// tests/support/oracles.h on two decoded chains, and, when the mode byte is
-// odd, a whole BuildRegions to the plain build on a decoded sequence and
-// conditions list.
+// Holds IntersectRegions (both forms, and the distinct one) to the plain
+// nested loop of tests/support/oracles.h on two decoded chains, and, when the
+// mode byte is odd, a whole BuildRegions (written and distinct) to the plain
+// build on a decoded sequence and conditions list; the distinct results to
+// the plain ones with their runs of equal neighbours collapsed.
 
 #include <algorithm>
 #include <optional>
@@ -46,6 +47,13 @@ void CheckIntersection(InputBytes& input) {
                  " of " + Describe(current) + " and " + Describe(fragments) + " gave " +
                  Describe(*got) + ", expected " + Describe(expected));
         }
+    }
+    RegionList distinct = current;
+    tessaly::IntersectRegions(distinct, fragments, scratch, {.distinct = true});
+    if (distinct != tessaly::testing::Collapsed(expected)) {
+        Fail("IntersectRegions (distinct) of " + Describe(current) + " and " + Describe(fragments) +
+             " gave " + Describe(distinct) + ", expected " +
+             Describe(tessaly::testing::Collapsed(expected)));
     }
 }
 
@@ -146,6 +154,11 @@ void CheckBuild(InputBytes& input) {
     const RegionList expected = tessaly::testing::PlainBuildRegions(sequence, conditions);
     if (result != expected) {
         Fail(what + " gave " + Describe(result) + ", expected " + Describe(expected));
+    }
+    const RegionList distinct = tessaly::BuildRegions(sequence, conditions, {.distinct = true});
+    if (distinct != tessaly::testing::Collapsed(expected)) {
+        Fail(what + " (distinct) gave " + Describe(distinct) + ", expected " +
+             Describe(tessaly::testing::Collapsed(expected)));
     }
 }
 

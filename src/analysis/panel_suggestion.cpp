@@ -122,6 +122,10 @@ PanelSuggestion SuggestPanel(const Sequence& sequence, const std::vector<EnzymeE
     int64_t covered = n;
     RegionList trial;
     RegionList best;
+    RegionList scratch;
+    // Repeated single positions add nothing to the measure, so the candidate
+    // maps keep each stretch once and stay as small as the cuts.
+    const MapOptions distinct{.distinct = true};
     while (suggestion.steps.size() < request.count) {
         std::optional<std::size_t> pick;
         int64_t pickCovered = covered;
@@ -130,7 +134,7 @@ PanelSuggestion SuggestPanel(const Sequence& sequence, const std::vector<EnzymeE
                 continue;
             }
             trial = suggestion.map;
-            IntersectRegions(trial, candidates[i].passing);
+            IntersectRegions(trial, candidates[i].passing, scratch, distinct);
             const int64_t trialCovered = CoveredPositions(trial);
             if (trialCovered < pickCovered) {
                 pick = i;

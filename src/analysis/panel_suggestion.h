@@ -23,8 +23,8 @@ struct SuggestionRequest {
 };
 
 // One chosen enzyme: the entry as it goes into the conditions file (checked,
-// with its window), the fragment of it that holds the target, and the map of
-// every entry chosen so far.
+// with its window), the fragment of it that holds the target, and the
+// distinct map of every entry chosen so far (each stretch listed once).
 struct SuggestionStep {
     EnzymeEntry entry;
     WholeFragment fragment;
@@ -34,7 +34,7 @@ struct SuggestionStep {
 
 struct PanelSuggestion {
     std::vector<SuggestionStep> steps;
-    RegionList map;  // the map of all chosen entries, in the order chosen
+    RegionList map;  // the distinct map of all chosen entries
 };
 
 // The window that lets a fragment of `size` pass with the tolerance either

@@ -14,18 +14,30 @@ namespace tessaly {
 // all there is (tests, benchmarks).
 inline constexpr uint64_t kNoMemoryLimit = UINT64_MAX;
 
+// How a map is built.
+struct MapOptions {
+    // Keep one region of each run of equal neighbours at every step, so that
+    // each stretch is listed once. Only single positions can repeat in a
+    // chain, and a position cut by k entries otherwise repeats 2^k - 2 times.
+    bool distinct = false;
+    // The bytes the build's region lists may take at once.
+    uint64_t memoryBudget = kNoMemoryLimit;
+};
+
 // The stretches of the circle that lie, for every checked entry in list
 // order, inside one of its fragments whose size lies strictly inside its
 // window. Starts from (1, N). Throws the size rule's error for the first
 // checked entry with a bad size, and an error naming an entry whose site
 // is empty.
-// A step that writes regions, and whose lists (the regions so far, the
-// entry's fragments and the new regions, counted before any is written)
-// would take more than `memoryBudget` bytes, fails with "Out of memory"
-// before it allocates: a position cut by k entries repeats 2^k - 2 times,
-// so a map can outgrow any machine.
+// A step that writes regions, and whose lists (all the build holds, and the
+// new regions, counted before any is written) would take more than the
+// memory budget, fails with "Out of memory" before it allocates: with
+// repeats kept, a map can outgrow any machine.
+// The distinct map does not depend on the order of the entries, so it is
+// built as a balanced tree of pairwise steps, each list taking part in about
+// log2(entries) of them instead of every entry sweeping the whole map.
 RegionList BuildRegions(const Sequence& sequence, const ConditionsList& conditions,
-                        uint64_t memoryBudget = kNoMemoryLimit);
+                        const MapOptions& options = {});
 
 // The entry's fragments, between neighbouring occurrences of its site, that
 // pass its size window. A passing closing fragment (across the origin) is
@@ -42,8 +54,9 @@ void IntersectRegions(RegionList& current, const RegionList& fragments);
 
 // The same, writing into `scratch` and trading it with `current`, so that a
 // build reuses the memory of two lists instead of taking a new one each step.
-// `memoryBudget` as for BuildRegions.
+// With `options.distinct`, keeps one region of each run of equal neighbours.
+// `heldElsewhere` bytes of other lists count against the budget too.
 void IntersectRegions(RegionList& current, const RegionList& fragments, RegionList& scratch,
-                      uint64_t memoryBudget = kNoMemoryLimit);
+                      const MapOptions& options = {}, uint64_t heldElsewhere = 0);
 
 }  // namespace tessaly

@@ -43,33 +43,63 @@ std::vector<Piece> PassingPieces(const EnzymeEntry& entry, const Sequence& seque
 
 }  // namespace
 
-std::vector<EntryProvenance> ExplainRegions(const Sequence& sequence,
-                                            const ConditionsList& conditions,
-                                            const RegionList& regions) {
-    std::vector<EntryProvenance> provenance;
+// One checked entry's pieces, and the first of them that may still hold the
+// next region. Both lists are chains: the first piece that ends at or after
+// a region's end is the only candidate to hold it, and it only moves on.
+struct ProvenanceWalk::Entry {
+    std::size_t index = 0;
+    std::vector<Piece> pieces;
+    std::size_t next = 0;
+
+    std::optional<WholeFragment> Holding(const Region& region) {
+        while (next < pieces.size() && pieces[next].stretch.Last < region.Last) {
+            ++next;
+        }
+        if (next < pieces.size() && pieces[next].stretch.First <= region.First) {
+            return pieces[next].whole;
+        }
+        return std::nullopt;
+    }
+};
+
+ProvenanceWalk::ProvenanceWalk(const Sequence& sequence, const ConditionsList& conditions) {
     PositionTable positions;
     for (std::size_t index = 0; index < conditions.entries.size(); ++index) {
         const EnzymeEntry& entry = conditions.entries[index];
-        if (!entry.checked) {
-            continue;
+        if (entry.checked) {
+            entries_.push_back({index, PassingPieces(entry, sequence, positions), 0});
+            holders_.push_back({index, std::nullopt});
         }
-        const std::vector<Piece> pieces = PassingPieces(entry, sequence, positions);
-        EntryProvenance explained{index, {}};
-        explained.holding.reserve(regions.size());
-        // Both lists are chains: the first piece that ends at or after a
-        // region's end is the only candidate to hold it, and it only moves on.
-        std::size_t next = 0;
-        for (const Region& region : regions) {
-            while (next < pieces.size() && pieces[next].stretch.Last < region.Last) {
-                ++next;
-            }
-            if (next < pieces.size() && pieces[next].stretch.First <= region.First) {
-                explained.holding.push_back(pieces[next].whole);
-            } else {
-                explained.holding.push_back(std::nullopt);
-            }
+    }
+}
+
+ProvenanceWalk::ProvenanceWalk(ProvenanceWalk&&) noexcept = default;
+ProvenanceWalk& ProvenanceWalk::operator=(ProvenanceWalk&&) noexcept = default;
+ProvenanceWalk::~ProvenanceWalk() = default;
+
+const std::vector<ProvenanceWalk::Holder>& ProvenanceWalk::Explain(const Region& region) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        holders_[i].fragment = entries_[i].Holding(region);
+    }
+    return holders_;
+}
+
+std::vector<EntryProvenance> ExplainRegions(const Sequence& sequence,
+                                            const ConditionsList& conditions,
+                                            const RegionList& regions) {
+    ProvenanceWalk walk(sequence, conditions);
+    std::vector<EntryProvenance> provenance;
+    for (std::size_t index = 0; index < conditions.entries.size(); ++index) {
+        if (conditions.entries[index].checked) {
+            provenance.push_back({index, {}});
+            provenance.back().holding.reserve(regions.size());
         }
-        provenance.push_back(std::move(explained));
+    }
+    for (const Region& region : regions) {
+        const auto& holders = walk.Explain(region);
+        for (std::size_t i = 0; i < holders.size(); ++i) {
+            provenance[i].holding.push_back(holders[i].fragment);
+        }
     }
     return provenance;
 }

@@ -30,6 +30,33 @@ struct EntryProvenance {
     std::vector<std::optional<WholeFragment>> holding;
 };
 
+// Explains the regions of a chain one at a time, in ascending order, holding
+// only each checked entry's passing fragments; a map of millions of regions
+// is thus explained as it is written. Throws, when made, what BuildRegions
+// throws for a bad entry.
+class ProvenanceWalk {
+  public:
+    // What holds one region for one checked entry.
+    struct Holder {
+        std::size_t entryIndex = 0;  // into the conditions list
+        std::optional<WholeFragment> fragment;
+    };
+
+    ProvenanceWalk(const Sequence& sequence, const ConditionsList& conditions);
+    ProvenanceWalk(ProvenanceWalk&&) noexcept;
+    ProvenanceWalk& operator=(ProvenanceWalk&&) noexcept;
+    ~ProvenanceWalk();
+
+    // The holders of `region`, one per checked entry in list order. Each
+    // region must lie at or after the one before, as in a chain.
+    const std::vector<Holder>& Explain(const Region& region);
+
+  private:
+    struct Entry;
+    std::vector<Entry> entries_;
+    std::vector<Holder> holders_;
+};
+
 // Why each region of a map is there: for every checked entry, in list order,
 // the first of its passing fragments (in the order the build meets them)
 // that holds each region. `regions` must be a chain inside 1..N, as

@@ -14,7 +14,7 @@ namespace {
 
 const char* const kOverview =
     "usage: tessaly-cli map SEQUENCE CONDITIONS [-o REPORT] [--picture IMAGE]\n"
-    "                       [--bed FILE] [--explain]\n"
+    "                       [--bed FILE] [--explain] [--distinct]\n"
     "       tessaly-cli sites SEQUENCE SITE\n"
     "       tessaly-cli export SEQUENCE FIRST SECOND [-o FILE]\n"
     "       tessaly-cli suggest SEQUENCE CATALOGUE FIRST LAST [-n COUNT]\n"

@@ -6,7 +6,6 @@
 
 #include "analysis/map_layout.h"
 #include "analysis/region_builder.h"
-#include "analysis/region_provenance.h"
 #include "analysis/site_finder.h"
 #include "cli/command_arguments.h"
 #include "cli/output.h"
@@ -29,12 +28,15 @@ namespace {
 
 const char* const kMapHelp =
     "usage: tessaly-cli map SEQUENCE CONDITIONS [-o REPORT] [--picture IMAGE]\n"
-    "                       [--bed FILE] [--explain]\n"
+    "                       [--bed FILE] [--explain] [--distinct]\n"
     "Builds the map of the checked conditions on the sequence and writes the\n"
     "fragment report to REPORT (standard output without -o). --picture also\n"
     "writes the 641 x 401 map picture as a PNG file, --bed the regions as BED\n"
     "for genome browsers and bedtools. --explain adds to the report, for each\n"
-    "region, the fragment of each checked enzyme that holds it.\n";
+    "region, the fragment of each checked enzyme that holds it. --distinct\n"
+    "lists each stretch once: a position where several enzymes cut is\n"
+    "otherwise repeated for every way their fragments meet there, 2^k - 2\n"
+    "times for k enzymes.\n";
 
 const char* const kSitesHelp =
     "usage: tessaly-cli sites SEQUENCE SITE\n"
@@ -49,8 +51,8 @@ const char* const kExportHelp =
 }  // namespace
 
 void RunMapCommand(const std::vector<std::string>& arguments) {
-    const auto parsed =
-        ParseCommandArguments("map", arguments, {"-o", "--picture", "--bed"}, 2, {"--explain"});
+    const auto parsed = ParseCommandArguments("map", arguments, {"-o", "--picture", "--bed"}, 2,
+                                              {"--explain", "--distinct"});
     if (parsed.help) {
         std::fputs(kMapHelp, stdout);
         return;
@@ -59,7 +61,9 @@ void RunMapCommand(const std::vector<std::string>& arguments) {
     const Sequence sequence = LoadSequenceFile(sequencePath);
     ConditionsList conditions;
     ReadConditionsFile(parsed.positional[1], conditions);
-    const RegionList regions = BuildRegions(sequence, conditions, MapMemoryBudget());
+    const RegionList regions =
+        BuildRegions(sequence, conditions,
+                     {.distinct = parsed.Flag("--distinct"), .memoryBudget = MapMemoryBudget()});
 
     // The picture is laid out before anything is written, so that an empty
     // sequence (which cannot be laid out) leaves no report behind either.
@@ -69,16 +73,11 @@ void RunMapCommand(const std::vector<std::string>& arguments) {
         png = EncodePng(ReplayMap(
             MapLayout(kMapPictureWidth, kMapPictureHeight, SequenceLength(sequence), regions)));
     }
-    const FragmentReport report =
-        MakeFragmentReport(RegionTableRows(regions), FileNameOf(sequencePath), conditions);
-    std::vector<EntryProvenance> provenance;
-    if (parsed.Flag("--explain")) {
-        provenance = ExplainRegions(sequence, conditions, regions);
-    }
+    // Rows are written as they are made: a map can hold millions of them.
     WriteOutput(parsed.Option("-o"), [&](std::ostream& out) {
-        WriteFragmentReport(out, report);
+        WriteMapReport(out, regions, FileNameOf(sequencePath), conditions);
         if (parsed.Flag("--explain")) {
-            WriteRegionExplanation(out, conditions, regions, provenance);
+            WriteRegionExplanation(out, sequence, conditions, regions);
         }
     });
     if (picturePath) {

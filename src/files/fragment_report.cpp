@@ -2,6 +2,7 @@
 #include "files/fragment_report.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -32,23 +33,53 @@ FragmentReport MakeFragmentReport(std::vector<std::vector<std::string>> tableRow
     return report;
 }
 
-void WriteFragmentReport(std::ostream& out, const FragmentReport& report) {
-    WriteTabbedLine(out, report.tableCaptions);
-    for (const auto& row : report.tableRows) {
-        WriteTabbedLine(out, row);
-    }
+namespace {
+
+// What follows the table: three single-space lines around the "File\t"
+// line, the list captions and the checked entries.
+template <typename Captions>
+void WriteReportTail(std::ostream& out, std::string_view sequenceFileText,
+                     const Captions& listCaptions, std::span<const EnzymeEntry> entries) {
     WriteLine(out, " ");
     WriteLine(out, " ");
-    WriteLine(out, "File\t" + report.sequenceFileText);
+    out << "File\t";
+    WriteLine(out, sequenceFileText);
     WriteLine(out, " ");
-    WriteTabbedLine(out, report.listCaptions);
-    for (const auto& entry : report.entries) {
+    WriteTabbedLine(out, listCaptions);
+    for (const auto& entry : entries) {
         if (entry.checked) {
             const std::array<std::string_view, 4> fields = {entry.name, entry.site, entry.minSize,
                                                             entry.maxSize};
             WriteTabbedLine(out, fields);
         }
     }
+}
+
+}  // namespace
+
+void WriteFragmentReport(std::ostream& out, const FragmentReport& report) {
+    WriteTabbedLine(out, report.tableCaptions);
+    for (const auto& row : report.tableRows) {
+        WriteTabbedLine(out, row);
+    }
+    WriteReportTail(out, report.sequenceFileText, report.listCaptions, report.entries);
+}
+
+void WriteMapReport(std::ostream& out, const RegionList& regions, std::string_view sequenceFileText,
+                    const ConditionsList& conditions) {
+    WriteTabbedLine(out, kRegionTableCaptions);
+    std::string row;  // one buffer for every row, so a row costs no allocation
+    uint64_t number = 0;
+    for (const Region& region : regions) {
+        row.clear();
+        AppendDecimal(row, ++number);
+        row += '\t';
+        AppendDecimal(row, region.First);
+        row += '\t';
+        AppendDecimal(row, region.Last);
+        WriteLine(out, row);
+    }
+    WriteReportTail(out, sequenceFileText, kConditionsColumnCaptions, conditions.entries);
 }
 
 void WriteFragmentReport(const std::string& path, const FragmentReport& report) {

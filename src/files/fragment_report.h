@@ -4,6 +4,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "domain/enzyme_entry.h"
@@ -38,5 +39,11 @@ FragmentReport MakeFragmentReport(std::vector<std::vector<std::string>> tableRow
 // list captions and the checked entries; unchecked entries are left out.
 void WriteFragmentReport(std::ostream& out, const FragmentReport& report);
 void WriteFragmentReport(const std::string& path, const FragmentReport& report);
+
+// Writes the same report for a map as its table first shows it, each row
+// made as it is written, so that a map of millions of regions needs no more
+// memory than its region list.
+void WriteMapReport(std::ostream& out, const RegionList& regions, std::string_view sequenceFileText,
+                    const ConditionsList& conditions);
 
 }  // namespace tessaly

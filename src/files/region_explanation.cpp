@@ -8,23 +8,33 @@
 
 namespace tessaly {
 
-void WriteRegionExplanation(std::ostream& out, const ConditionsList& conditions,
-                            const RegionList& regions,
-                            const std::vector<EntryProvenance>& provenance) {
-    for (std::size_t r = 0; r < regions.size(); ++r) {
-        const std::array<std::string, 3> heading = {"Region " + std::to_string(r + 1),
-                                                    std::to_string(regions[r].First),
-                                                    std::to_string(regions[r].Last)};
-        WriteTabbedLine(out, heading);
-        for (const EntryProvenance& entry : provenance) {
-            const auto& fragment = entry.holding[r];
-            if (!fragment) {
+void WriteRegionExplanation(std::ostream& out, const Sequence& sequence,
+                            const ConditionsList& conditions, const RegionList& regions) {
+    ProvenanceWalk walk(sequence, conditions);
+    std::string line;  // one buffer for every line: a map can explain millions of regions
+    std::size_t number = 0;
+    for (const Region& region : regions) {
+        line.assign("Region ");
+        AppendDecimal(line, ++number);
+        line += '\t';
+        AppendDecimal(line, region.First);
+        line += '\t';
+        AppendDecimal(line, region.Last);
+        WriteLine(out, line);
+        for (const ProvenanceWalk::Holder& holder : walk.Explain(region)) {
+            if (!holder.fragment) {
                 continue;
             }
-            const std::array<std::string, 5> line = {
-                "", conditions.entries[entry.entryIndex].name, std::to_string(fragment->first),
-                std::to_string(fragment->last), std::to_string(fragment->size)};
-            WriteTabbedLine(out, line);
+            const WholeFragment& fragment = *holder.fragment;
+            line.assign("\t");
+            line += conditions.entries[holder.entryIndex].name;
+            line += '\t';
+            AppendDecimal(line, fragment.first);
+            line += '\t';
+            AppendDecimal(line, fragment.last);
+            line += '\t';
+            AppendDecimal(line, fragment.size);
+            WriteLine(out, line);
         }
     }
 }

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <ostream>
-#include <vector>
 
 #include "analysis/region_provenance.h"
 #include "domain/enzyme_entry.h"
 #include "domain/region.h"
+#include "domain/sequence.h"
 
 namespace tessaly {
 
@@ -15,8 +15,9 @@ namespace tessaly {
 // that entry that holds the region (for a closing fragment, FIRST is greater
 // than LAST: it runs across the origin). Lines end with CR LF, as in the
 // fragment report they follow.
-void WriteRegionExplanation(std::ostream& out, const ConditionsList& conditions,
-                            const RegionList& regions,
-                            const std::vector<EntryProvenance>& provenance);
+// Each region is explained as it is written. Throws, before writing, what
+// BuildRegions throws for a bad entry.
+void WriteRegionExplanation(std::ostream& out, const Sequence& sequence,
+                            const ConditionsList& conditions, const RegionList& regions);
 
 }  // namespace tessaly

@@ -101,6 +101,12 @@ void TKMapping::BuildControls() {
     MapButton = NamedButton(this, "MapButton", "Build Map");
     SaveButton = NamedButton(this, "SaveButton", "Save Fragment");
     SelectAllButton = NamedButton(this, "SelectAllButton", "Select All");
+    // Off at start, so that a map is what the written steps give unless the
+    // user asks for each stretch once.
+    DistinctCheckBox = NamedCheckBox(this, "DistinctCheckBox", "Distinct regions");
+    DistinctCheckBox->setToolTip(
+        "List each stretch once: where several enzymes cut at one position, that position is "
+        "otherwise repeated for every way their fragments meet there.");
     OpenRFLButton = NamedButton(this, "OpenRFLButton", "Open RFL");
     SaveRFLButton = NamedButton(this, "SaveRFLButton", "Save RFL");
 
@@ -114,6 +120,7 @@ void TKMapping::BuildControls() {
     for (QPushButton* button : {AddButton, RedButton, DelButton, MapButton, SelectAllButton}) {
         buttons->addWidget(button);
     }
+    buttons->addWidget(DistinctCheckBox);
     buttons->addStretch();
     grid->addLayout(buttons, 3, 1);
     auto* files = new QHBoxLayout;
@@ -125,7 +132,7 @@ void TKMapping::BuildControls() {
     grid->setColumnStretch(0, 1);
 
     SetTabOrder({ListView1, AddButton, RedButton, DelButton, SeqFileEdit, ChangeButton, MapButton,
-                 SaveButton, SelectAllButton, OpenRFLButton, SaveRFLButton});
+                 SaveButton, SelectAllButton, DistinctCheckBox, OpenRFLButton, SaveRFLButton});
 }
 
 void TKMapping::ConnectHandlers() {
@@ -193,7 +200,9 @@ void TKMapping::ListView1ColumnClick(int column) {
 }
 
 void TKMapping::MapButtonClick() {
-    const RegionList regions = BuildRegions(sequence_, conditions_, mapMemoryBudget_());
+    const RegionList regions = BuildRegions(
+        sequence_, conditions_,
+        {.distinct = DistinctCheckBox->isChecked(), .memoryBudget = mapMemoryBudget_()});
     peers_.map->ShowRegions(regions, SequenceLength(sequence_), ExplainerOfThisBuild());
 }
 

@@ -14,6 +14,7 @@
 #include "ui/file_dialog.h"
 #include "ui/region_table_model.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -77,6 +78,7 @@ class TKMapping : public QWidget {
     QPushButton* MapButton;
     QPushButton* SaveButton;
     QPushButton* SelectAllButton;
+    QCheckBox* DistinctCheckBox;
     QPushButton* OpenRFLButton;
     QPushButton* SaveRFLButton;
     QLabel* Label1;

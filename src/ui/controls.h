@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -18,6 +19,12 @@ inline QLabel* NamedLabel(QWidget* parent, const char* name, const char* caption
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
     return label;
+}
+
+inline QCheckBox* NamedCheckBox(QWidget* parent, const char* name, const char* caption) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    return box;
 }
 
 }  // namespace tessaly::ui

@@ -172,15 +172,17 @@ TEST(SuggestPanelTest, EveryStepIsTheBestChoiceKeepsTheTargetAndShrinksTheMap) {
                     << "round " << round << " " << other.name;
             }
             chosen.entries.push_back(step.entry);
-            const RegionList map = testing::PlainBuildRegions(sequence, chosen);
+            const RegionList map = testing::Collapsed(testing::PlainBuildRegions(sequence, chosen));
             ASSERT_TRUE(MapHolds(map, first, last)) << "round " << round;
             ASSERT_LT(step.coveredPositions, covered) << "round " << round;
             ASSERT_EQ(step.coveredPositions, CoveredPositions(map)) << "round " << round;
             ASSERT_EQ(step.regionCount, map.size()) << "round " << round;
             covered = step.coveredPositions;
         }
-        // Opening the panel as conditions and building gives the same map.
-        ASSERT_EQ(BuildRegions(sequence, chosen), panel.map) << "round " << round;
+        // Opening the panel as conditions and building the distinct map
+        // gives the same map.
+        ASSERT_EQ(BuildRegions(sequence, chosen, {.distinct = true}), panel.map)
+            << "round " << round;
         steps += panel.steps.size();
     }
     // The rounds must reach panels of several steps to test anything.

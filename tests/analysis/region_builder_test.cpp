@@ -131,6 +131,78 @@ TEST(BuildRegionsTest, AgreesWithThePlainBuildOnRandomSequencesAndEntries) {
     }
 }
 
+TEST(IntersectRegionsTest, DistinctKeepsOneOfEachRunOfTheNestedLoops) {
+    std::mt19937 random(2718);
+    std::uniform_int_distribution<int32_t> span(1, 30);
+    std::uniform_int_distribution<std::size_t> count(0, 25);
+    const MapOptions distinct{.distinct = true};
+    for (int round = 0; round < 20000; ++round) {
+        const int32_t maxPosition = span(random);
+        RegionList current = testing::RandomChain(random, maxPosition, count(random));
+        const RegionList fragments = testing::RandomChain(random, maxPosition, count(random));
+        const RegionList expected = testing::Collapsed(testing::PlainIntersect(current, fragments));
+        RegionList scratch;
+        IntersectRegions(current, fragments, scratch, distinct);
+        ASSERT_EQ(current, expected) << "round " << round;
+    }
+}
+
+// Few short sites, often the same one twice, on short sequences: positions
+// are shared by many entries, so single positions repeat.
+constexpr const char* kSharedSites[] = {"A", "C", "GA", "N", "NN", "R", "GATC", "AC"};
+
+TEST(BuildRegionsTest, TheCollapsedWrittenMapDoesNotDependOnTheOrderOfTheEntries) {
+    std::mt19937 random(8080);
+    std::uniform_int_distribution<std::size_t> length(1, 80);
+    for (int round = 0; round < 3000; ++round) {
+        const Sequence sequence = testing::RandomBases(random, length(random));
+        ConditionsList conditions = testing::RandomConditions(random, kSharedSites, 6, 40);
+        const RegionList inOrder =
+            testing::Collapsed(testing::PlainBuildRegions(sequence, conditions));
+        std::shuffle(conditions.entries.begin(), conditions.entries.end(), random);
+        ASSERT_EQ(testing::Collapsed(testing::PlainBuildRegions(sequence, conditions)), inOrder)
+            << "round " << round << " sequence " << sequence;
+    }
+}
+
+TEST(BuildRegionsTest, DistinctEqualsTheWrittenMapWithItsRunsCollapsed) {
+    std::mt19937 random(3141);
+    std::uniform_int_distribution<std::size_t> length(1, 120);
+    std::uniform_int_distribution<std::size_t> longLength(1024, 2000);
+    const MapOptions distinct{.distinct = true};
+    for (int round = 0; round < 3000; ++round) {
+        const Sequence sequence =
+            testing::RandomBases(random, round % 7 == 0 ? longLength(random) : length(random));
+        // Up to eleven entries, so that the pairwise steps reach several levels.
+        const ConditionsList conditions = testing::RandomConditions(random, kSharedSites, 11, 60);
+        ASSERT_EQ(BuildRegions(sequence, conditions, distinct),
+                  testing::Collapsed(testing::PlainBuildRegions(sequence, conditions)))
+            << "round " << round << " sequence " << sequence;
+    }
+}
+
+TEST(BuildRegionsTest, DistinctKeepsTheWorkedExampleWithItsRepeatOnce) {
+    const Sequence sequence =
+        MarkedSequence(100, {{10, 'C'}, {40, 'C'}, {70, 'C'}, {41, 'G'}, {91, 'G'}});
+    const ConditionsList conditions{{Checked("C", "25", "35"), Checked("NG", "45", "55")}, 0};
+    EXPECT_EQ(BuildRegions(sequence, conditions, {.distinct = true}),
+              (RegionList{{10, 40}, {40, 40}, {40, 70}}));
+    EXPECT_EQ(BuildRegions("", ConditionsList{}, {.distinct = true}), (RegionList{{1, 0}}));
+}
+
+TEST(BuildRegionsTest, DistinctFailsOnABadEntryAfterTheMapIsEmpty) {
+    const Sequence sequence = MarkedSequence(100, {{10, 'C'}, {40, 'C'}});
+    const ConditionsList conditions{{Checked("T", "0", "100"), Checked("C", "0", "100"),
+                                     Checked("C", "0", "100"), Checked("C", "0", "abc")},
+                                    0};
+    try {
+        BuildRegions(sequence, conditions, {.distinct = true});
+        FAIL() << "the bad entry was not read";
+    } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()), "'abc' is not a valid integer value");
+    }
+}
+
 }  // namespace
 }  // namespace tessaly
 
@@ -176,7 +248,9 @@ TEST(BuildRegionsTest, ABudgetFailsExactlyTheBuildsWithAStepBeyondIt) {
             continue;
         }
         try {
-            ASSERT_EQ(BuildRegions(sequence, conditions, static_cast<uint64_t>(budget)), whole)
+            ASSERT_EQ(
+                BuildRegions(sequence, conditions, {.memoryBudget = static_cast<uint64_t>(budget)}),
+                whole)
                 << "round " << round;
             ASSERT_LE(largest, static_cast<uint64_t>(budget)) << "round " << round;
         } catch (const Error& error) {
@@ -186,6 +260,37 @@ TEST(BuildRegionsTest, ABudgetFailsExactlyTheBuildsWithAStepBeyondIt) {
         }
     }
     EXPECT_GT(failed, 100);  // both sides of the budget were met
+}
+
+TEST(BuildRegionsTest, ABudgetCountedAheadFailsExactlyWhereTheStepsWould) {
+    // Many entries of two short sites: repeats multiply from the second step
+    // on, so the later steps are counted ahead rather than written. A budget
+    // of exactly the largest step fits; one byte less fails.
+    static constexpr const char* kSites[] = {"GA", "A"};
+    std::mt19937 random(77);
+    std::uniform_int_distribution<std::size_t> length(4, 40);
+    std::uniform_int_distribution<std::size_t> entries(2, 12);
+    std::uniform_int_distribution<std::size_t> site(0, 1);
+    for (int round = 0; round < 400; ++round) {
+        const Sequence sequence = testing::RandomBases(random, length(random));
+        ConditionsList conditions;
+        for (std::size_t i = entries(random); i > 0; --i) {
+            conditions.entries.push_back({"E", kSites[site(random)], "-1", "100", true});
+        }
+        const uint64_t largest = LargestStepOfPlainBuild(sequence, conditions);
+        ASSERT_EQ(BuildRegions(sequence, conditions, {.memoryBudget = largest}),
+                  testing::PlainBuildRegions(sequence, conditions))
+            << "round " << round;
+        if (largest == 0) {
+            continue;
+        }
+        try {
+            BuildRegions(sequence, conditions, {.memoryBudget = largest - 1});
+            FAIL() << "round " << round << " fitted below its largest step";
+        } catch (const Error& error) {
+            ASSERT_EQ(std::string(error.what()), "Out of memory") << "round " << round;
+        }
+    }
 }
 
 TEST(BuildRegionsTest, RepeatedCutsRunOutOfTheBudgetInsteadOfTheMachine) {
@@ -203,11 +308,15 @@ TEST(BuildRegionsTest, RepeatedCutsRunOutOfTheBudgetInsteadOfTheMachine) {
         conditions.entries.push_back({"MboI", "GATC", "-1", "100000", true});
     }
     try {
-        BuildRegions(sequence, conditions, uint64_t{1} << 20);
+        BuildRegions(sequence, conditions, {.memoryBudget = uint64_t{1} << 20});
         FAIL() << "the build fitted into 1 MB";
     } catch (const Error& error) {
         EXPECT_EQ(std::string(error.what()), "Out of memory");
     }
+    // Distinct, the same map lists each stretch and each cut once.
+    const RegionList distinct =
+        BuildRegions(sequence, conditions, {.distinct = true, .memoryBudget = uint64_t{1} << 20});
+    EXPECT_EQ(distinct.size(), 23U + 22U);
 }
 
 }  // namespace

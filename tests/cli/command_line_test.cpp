@@ -248,6 +248,58 @@ TEST(CliMap, MapsTheSamplePlasmid) {
     EXPECT_EQ(avaI.out, "1140\n2308\n4106\n");
 }
 
+// 2,300 bases with GATC at 100, 200, ..., 2200: 22 cuts.
+Sequence TwentyTwoGatcSites() {
+    std::vector<std::pair<int, char>> marks;
+    for (int at = 100; at <= 2200; at += 100) {
+        for (int k = 0; k < 4; ++k) {
+            marks.push_back({at + k, "GATC"[k]});
+        }
+    }
+    return MarkedSequence(2300, marks);
+}
+
+TEST(CliMap, DistinctListsEachStretchAndCutOnce) {
+    // Forty entries of one site: the written map would repeat each cut
+    // 2^40 - 2 times; the distinct one is the written map of three entries
+    // with its runs collapsed, and the same for any number of entries.
+    TempFolder folder;
+    const Sequence sequence = TwentyTwoGatcSites();
+    const std::string sequencePath = folder.Write("gatc.seq", SequenceFileBytes(sequence));
+    const std::string entry = "Yes\tMboI\tGATC\t-1\t100000";
+    ConditionsList three;
+    three.entries.assign(3, {"MboI", "GATC", "-1", "100000", true});
+    const RegionList regions = Collapsed(PlainBuildRegions(sequence, three));
+    ASSERT_EQ(regions.size(), 23u + 22u);
+    for (const std::size_t count : {std::size_t{1}, std::size_t{3}, std::size_t{40}}) {
+        SCOPED_TRACE(count);
+        const std::vector<std::string> lines(count, entry);
+        const std::string conditions = folder.Write("gatc.rfl", ConditionsFile(lines));
+        const std::vector<std::string> reported(count, "MboI\tGATC\t-1\t100000");
+        const std::string report = folder.File("gatc.F");
+        const std::string bed = folder.File("gatc.bed");
+        const ProgramResult run =
+            Cli({"map", sequencePath, conditions, "--distinct", "-o", report, "--bed", bed});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        const RegionList expected =
+            count == 1 ? PlainBuildRegions(sequence, {{three.entries[0]}, 0}) : regions;
+        EXPECT_EQ(ReadBytes(report), ExpectedReport(expected, "gatc.seq", reported));
+        std::string bedLines;
+        for (std::size_t r = 0; r < expected.size(); ++r) {
+            bedLines += "gatc\t" + std::to_string(expected[r].First - 1) + "\t" +
+                        std::to_string(expected[r].Last) + "\t" + std::to_string(r + 1) + "\n";
+        }
+        EXPECT_EQ(ReadBytes(bed), bedLines);
+    }
+    // Without the flag the same three entries keep their repeats.
+    const std::string conditions =
+        folder.Write("gatc.rfl", ConditionsFile(std::vector<std::string>(3, entry)));
+    const ProgramResult written = Cli({"map", sequencePath, conditions});
+    EXPECT_EQ(written.out, ExpectedReport(PlainBuildRegions(sequence, three), "gatc.seq",
+                                          std::vector<std::string>(3, "MboI\tGATC\t-1\t100000")));
+}
+
 TEST(CliMap, ReadsTheConditionsFileLineByLine) {
     const std::string header = "Usage\tEnzyme\tSite\tMin. Size\tMax. Size";
     const std::string cee = "Yes\tCee\tC\t25\t35";
@@ -590,7 +642,7 @@ TEST(CliErrors, ReportsFailuresAndMisuse) {
 TEST(CliErrors, ShowsHelpWithStatusZero) {
     const std::string overview =
         "usage: tessaly-cli map SEQUENCE CONDITIONS [-o REPORT] [--picture IMAGE]\n"
-        "                       [--bed FILE] [--explain]\n"
+        "                       [--bed FILE] [--explain] [--distinct]\n"
         "       tessaly-cli sites SEQUENCE SITE\n"
         "       tessaly-cli export SEQUENCE FIRST SECOND [-o FILE]\n"
         "       tessaly-cli suggest SEQUENCE CATALOGUE FIRST LAST [-n COUNT]\n"
@@ -717,6 +769,45 @@ TEST(CliOutput, AMapBeyondTheMemoryBudgetFailsAndWritesNothing) {
     EXPECT_EQ(run.err, "Out of memory.\n");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(folder.EntryCount(), 2u);  // the conditions and the captured output
+}
+
+TEST(CliOutput, AMapOfMillionsOfRegionsIsWrittenAsItGoes) {
+    if (kAddressSanitized) {
+        GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+    }
+    // k entries cutting at the same 22 sites give 23 + 22 (2^k - 2) regions:
+    // for 16, 1,441,771 regions, 11.5 MB as a list, whose rows made as texts
+    // first took about 200 MB; the explanation of 12 entries, held for all
+    // regions first, took 17 MB more than its map. Written as they are made,
+    // both fit with their builds into a few times their lists.
+    struct Case {
+        int entries;
+        bool explain;
+        rlim_t addressSpace;
+    };
+    const Case cases[] = {{16, false, 48 << 20}, {12, true, 24 << 20}};
+    TempFolder folder;
+    const std::string sequence = folder.Write("gatc.seq", SequenceFileBytes(TwentyTwoGatcSites()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        const std::string conditions = folder.Write(
+            "gatc.rfl", ConditionsFile(std::vector<std::string>(static_cast<std::size_t>(c.entries),
+                                                                "Yes\tMboI\tGATC\t-1\t100000")));
+        const std::string report = folder.File("report.F");
+        std::vector<std::string> arguments = {"map", sequence, conditions, "-o", report};
+        if (c.explain) {
+            arguments.push_back("--explain");
+        }
+        const ProgramResult run =
+            CliInChild(arguments, folder.File("stdout"), RLIM_INFINITY, c.addressSpace);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        const std::string text = ReadBytes(report);
+        const std::size_t rows = 23 + 22 * ((std::size_t{1} << c.entries) - 2);
+        const std::string last = std::to_string(rows) + "\t2200\t2300\r\n";
+        EXPECT_NE(text.find("\r\n" + last + " \r\n"), std::string::npos);
+        EXPECT_EQ(text.find("\r\nRegion " + last) != std::string::npos, c.explain);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // Plain versions of the fast algorithms, written the long way round, for the
 // tests to compare against on many random inputs.
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <span>
@@ -87,6 +88,12 @@ inline RegionList PlainBuildRegions(const Sequence& sequence, const ConditionsLi
         }
     }
     return current;
+}
+
+// The list with each run of equal neighbours kept once.
+inline RegionList Collapsed(RegionList regions) {
+    regions.erase(std::unique(regions.begin(), regions.end()), regions.end());
+    return regions;
 }
 
 // One to `maxEntries` entries with sites drawn from `sites`, about three in

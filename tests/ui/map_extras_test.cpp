@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
@@ -151,6 +152,47 @@ class MapExtrasTest : public QObject {
             }
         }
         QVERIFY(!readout->geometry().intersects(save->geometry()));
+    }
+
+    void DistinctRegionsIsOffAtStartAndListsARepeatedCutOnce() {
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto* distinct = Find<QCheckBox>(main, "DistinctCheckBox");
+        QCOMPARE(distinct->text(), QString("Distinct regions"));
+        QVERIFY(!distinct->isChecked());
+        const QRect selectAll = Find<QWidget>(main, "SelectAllButton")->geometry();
+        QVERIFY(distinct->geometry().top() > selectAll.bottom());
+        QVERIFY(distinct->geometry().left() >= selectAll.left());
+        QVERIFY(!distinct->geometry().intersects(Find<QWidget>(main, "ListView1")->geometry()));
+        QCOMPARE(Find<QWidget>(main, "SelectAllButton")->nextInFocusChain(),
+                 static_cast<QWidget*>(distinct));
+
+        // C at 10, 40, 70 and NG where a G follows at 41 and 91: both entries
+        // have a boundary at 40, which the written map lists twice.
+        std::string letters(100, 'A');
+        for (const int at : {10, 40, 70}) {
+            letters[at - 1] = 'C';
+        }
+        letters[40] = 'G';
+        letters[90] = 'G';
+        testing::WriteBytes(work.File("SEQ/CUTS.SEQ"), letters);
+        LoadSequence(session, "SEQ/CUTS.SEQ");
+        main.ConditionsModel().ReplaceEntries(
+            {{"C", "C", "25", "35", true}, {"NG", "NG", "45", "55", true}});
+        auto* table = Find<QTableView>(windows.MapForm(), "FrTable")->model();
+        Click(main, "MapButton");
+        QCOMPARE(table->rowCount(), 4);
+        distinct->setChecked(true);
+        Click(main, "MapButton");
+        QCOMPARE(table->rowCount(), 3);
+        const auto cell = [&](int row, int column) {
+            return table->index(row, column).data().toString();
+        };
+        QCOMPARE(cell(1, 1), QString("40"));
+        QCOMPARE(cell(1, 2), QString("40"));
+        QCOMPARE(cell(2, 1), QString("40"));
+        QCOMPARE(cell(2, 2), QString("70"));
     }
 
     void TheReadoutNamesThePositionAndRegionUnderThePointer() {
