@@ -79,4 +79,19 @@ const ConditionsList& MapConditions() {
     return conditions;
 }
 
+ConditionsList EveryCuttingEntry(const Sequence& sequence, const ConditionsList& catalogue) {
+    ConditionsList cutting;
+    PositionTable positions;
+    for (EnzymeEntry entry : catalogue.entries) {
+        FindSites(entry.site, sequence, positions);
+        if (positions.Count() > 0) {
+            entry.minSize = "-1";
+            entry.maxSize = std::to_string(INT32_MAX);
+            entry.checked = true;
+            cutting.entries.push_back(std::move(entry));
+        }
+    }
+    return cutting;
+}
+
 }  // namespace tessaly::bench

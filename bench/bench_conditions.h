@@ -2,6 +2,7 @@
 #pragma once
 
 #include "domain/enzyme_entry.h"
+#include "domain/sequence.h"
 
 namespace tessaly::bench {
 
@@ -13,5 +14,10 @@ inline constexpr std::size_t kMapEnzymeCount = 50;
 // window keeping about half of its fragments. Made on first use; holds
 // fewer entries when the catalogue cannot be read.
 const ConditionsList& MapConditions();
+
+// Every catalogue entry whose site occurs in the sequence, checked, with the
+// window -1..2147483647 that keeps every fragment: the end-to-end workload,
+// whose map is every stretch between cuts and every shared cut.
+ConditionsList EveryCuttingEntry(const Sequence& sequence, const ConditionsList& catalogue);
 
 }  // namespace tessaly::bench

@@ -5,9 +5,12 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <memory>
@@ -108,5 +111,58 @@ void BM_PlainRead(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * file->Bytes());
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+
+// Asks for huge pages over the whole 2 MB pages inside the memory.
+void AdviseHugePages(char* data, std::size_t bytes) {
+    constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+    const auto from = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t first = (from + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t last = (from + bytes) & ~(kHugePage - 1);
+    if (last > first) {
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+}
+
+// read() in chunks of the loader's size into freshly allocated memory of the
+// file's size, each chunk after the last: the floor any loader that keeps
+// the letters pays, the kernel clearing every page on its first touch. With
+// the argument 1 the memory asks for huge pages first, as the loader does.
+void BM_ReadIntoFreshMemory(benchmark::State& state) {
+    const ScratchSequenceFile* file = FileOrSkip(state);
+    if (file == nullptr) {
+        return;
+    }
+    const auto bytes = static_cast<std::size_t>(file->Bytes());
+    int64_t total = 0;
+    for (auto _ : state) {
+        const int fd = ::open(file->Path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            state.SkipWithError("Cannot open the sequence file");
+            break;
+        }
+        const std::unique_ptr<char[]> memory(new char[bytes]);
+        if (state.range(0) == 1) {
+            AdviseHugePages(memory.get(), bytes);
+        }
+        std::size_t at = 0;
+        for (;;) {
+            const ssize_t n = ::read(fd, memory.get() + at,
+                                     std::min<std::size_t>(tessaly::kChunkSize, bytes - at));
+            if (n > 0) {
+                at += static_cast<std::size_t>(n);
+            } else if (n == 0 || errno != EINTR) {
+                break;
+            }
+        }
+        ::close(fd);
+        total = static_cast<int64_t>(at);
+        benchmark::DoNotOptimize(memory.get());
+    }
+    if (total != file->Bytes()) {
+        state.SkipWithError("The file was not read to its end");
+    }
+    state.SetBytesProcessed(state.iterations() * file->Bytes());
+}
+BENCHMARK(BM_ReadIntoFreshMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

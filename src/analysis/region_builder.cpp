@@ -5,59 +5,20 @@
 #include <optional>
 #include <span>
 
+#include "analysis/distinct_map.h"
+#include "analysis/passing_fragments.h"
 #include "analysis/repeat_census.h"
 #include "domain/error.h"
-#include "domain/size_rule.h"
 
 namespace tessaly {
-
-namespace {
-
-constexpr std::ptrdiff_t kEntriesWorthBitmaps = 3;
-
-struct SizeWindow {
-    int32_t min;
-    int32_t max;
-
-    bool Passes(int64_t size) const { return min < size && size < max; }
-};
-
-// Converts the window (min first) and refuses an empty site, which would
-// otherwise match nowhere and silently empty the map.
-SizeWindow ReadSizeWindow(const EnzymeEntry& entry) {
-    const SizeWindow window{ParseSize(entry.minSize), ParseSize(entry.maxSize)};
-    if (entry.site.empty()) {
-        throw Error("The site of enzyme '" + entry.name + "' is empty");
-    }
-    return window;
-}
-
-}  // namespace
 
 RegionList CollectFragments(const EnzymeEntry& entry, const Sequence& sequence,
                             PositionTable& positions, const BaseBitmaps* bitmaps) {
     const SizeWindow window = ReadSizeWindow(entry);
-    const int32_t n = SequenceLength(sequence);
     FindSites(entry.site, sequence, bitmaps, positions);
-    const int64_t count = positions.Count();
     RegionList fragments;
-    bool closingPassed = false;
-    for (int64_t i = 1; i <= count; ++i) {
-        const int64_t from = positions[i];
-        const int64_t to = positions[i + 1];
-        if (!window.Passes(to - from)) {
-            continue;
-        }
-        if (to <= n) {
-            fragments.push_back({static_cast<int32_t>(from), static_cast<int32_t>(to)});
-        } else {
-            closingPassed = true;
-            fragments.push_back({static_cast<int32_t>(from), n});
-        }
-    }
-    if (closingPassed) {
-        fragments.insert(fragments.begin(), Region{1, static_cast<int32_t>(positions[1])});
-    }
+    ForEachPassingFragment(positions, SequenceLength(sequence), window,
+                           [&](const Region& fragment) { fragments.push_back(fragment); });
     return fragments;
 }
 
@@ -117,11 +78,10 @@ void ForEachOverlap(const RegionList& current, const RegionList& fragments, bool
 }
 
 // How many regions the step may write: what the budget leaves beside the
-// lists it reads and those the build holds elsewhere.
+// two lists it reads.
 uint64_t RegionsWithin(uint64_t memoryBudget, const RegionList& current,
-                       const RegionList& fragments, uint64_t heldElsewhere) {
-    const uint64_t held =
-        (uint64_t{current.size()} + fragments.size()) * sizeof(Region) + heldElsewhere;
+                       const RegionList& fragments) {
+    const uint64_t held = (uint64_t{current.size()} + fragments.size()) * sizeof(Region);
     return memoryBudget > held ? (memoryBudget - held) / sizeof(Region) : 0;
 }
 
@@ -149,10 +109,10 @@ uint64_t CountOverlapsWithin(const RegionList& current, const RegionList& fragme
 }  // namespace
 
 void IntersectRegions(RegionList& current, const RegionList& fragments, RegionList& scratch,
-                      const MapOptions& options, uint64_t heldElsewhere) {
+                      const MapOptions& options) {
     const uint64_t count =
         CountOverlapsWithin(current, fragments, options.distinct,
-                            RegionsWithin(options.memoryBudget, current, fragments, heldElsewhere));
+                            RegionsWithin(options.memoryBudget, current, fragments));
     RegionList& overlaps = scratch;
     overlaps.clear();
     if (overlaps.capacity() < count) {
@@ -170,28 +130,19 @@ void IntersectRegions(RegionList& current, const RegionList& fragments, RegionLi
 
 namespace {
 
-// Finds each checked entry's passing fragments in list order, searching in
-// the base bitmaps from a few checked entries on (they cost about one search
-// to build).
+// Finds each checked entry's passing fragments in list order.
 class FragmentSource {
   public:
     FragmentSource(const Sequence& sequence, const ConditionsList& conditions)
-        : sequence_(sequence) {
-        const auto checked = std::count_if(conditions.entries.begin(), conditions.entries.end(),
-                                           [](const EnzymeEntry& entry) { return entry.checked; });
-        if (checked >= kEntriesWorthBitmaps) {
-            bitmaps_ = BaseBitmaps::Build(sequence);
-        }
-    }
+        : sequence_(sequence), search_(sequence, conditions) {}
 
     RegionList Of(const EnzymeEntry& entry) {
-        return CollectFragments(entry, sequence_, positions_, bitmaps_ ? &*bitmaps_ : nullptr);
+        return CollectFragments(entry, sequence_, search_.Table(), search_.Bitmaps());
     }
 
   private:
     const Sequence& sequence_;
-    PositionTable positions_;
-    std::optional<BaseBitmaps> bitmaps_;
+    MapSiteSearch search_;
 };
 
 RegionList WholeSequence(const Sequence& sequence) {
@@ -243,89 +194,11 @@ RegionList BuildInListOrder(const Sequence& sequence, const ConditionsList& cond
     return current;
 }
 
-// A distinct map of 2^level entries, waiting for its partner.
-struct PartialMap {
-    int level = 0;
-    RegionList regions;
-};
-
-// Partial maps in the way of a binary counter: the entries 1..k in list
-// order are held as at most log2(k) + 1 maps of 2^level entries each,
-// and two maps of one level become one of the next. Every fragment thus
-// takes part in about log2(entries) steps.
-class PartialMaps {
-  public:
-    explicit PartialMaps(const MapOptions& options) : options_(options) {}
-
-    void Add(RegionList regions) {
-        PartialMap map{0, std::move(regions)};
-        while (!maps_.empty() && maps_.back().level == map.level) {
-            Merge(map.regions);
-            ++map.level;
-        }
-        heldBytes_ += Bytes(map.regions);
-        maps_.push_back(std::move(map));
-        if (maps_.back().regions.empty()) {
-            // Every later step would be empty too.
-            maps_.clear();
-            maps_.push_back({});
-            heldBytes_ = 0;
-            empty_ = true;
-        }
-    }
-
-    bool Empty() const { return empty_; }
-
-    // Folds what is left, smallest first, into `start`.
-    RegionList Into(RegionList start) {
-        while (!maps_.empty()) {
-            Merge(start);
-        }
-        return start;
-    }
-
-  private:
-    static uint64_t Bytes(const RegionList& regions) { return regions.size() * sizeof(Region); }
-
-    // Intersects `regions` with the top map, which it takes off the stack.
-    // Both inputs are let go afterwards: a spare list kept for reuse would
-    // stand beside the ever larger maps of the last steps.
-    void Merge(RegionList& regions) {
-        const RegionList top = std::move(maps_.back().regions);
-        maps_.pop_back();
-        heldBytes_ -= Bytes(top);
-        RegionList scratch;
-        IntersectRegions(regions, top, scratch, options_, heldBytes_);
-    }
-
-    MapOptions options_;
-    std::vector<PartialMap> maps_;
-    uint64_t heldBytes_ = 0;
-    bool empty_ = false;
-};
-
-RegionList BuildDistinct(const Sequence& sequence, const ConditionsList& conditions,
-                         const MapOptions& options) {
-    FragmentSource fragments(sequence, conditions);
-    PartialMaps partial(options);
-    for (const auto& entry : conditions.entries) {
-        if (!entry.checked) {
-            continue;
-        }
-        if (partial.Empty()) {
-            ReadSizeWindow(entry);
-            continue;
-        }
-        partial.Add(fragments.Of(entry));
-    }
-    return partial.Into(WholeSequence(sequence));
-}
-
 }  // namespace
 
 RegionList BuildRegions(const Sequence& sequence, const ConditionsList& conditions,
                         const MapOptions& options) {
-    return options.distinct ? BuildDistinct(sequence, conditions, options)
+    return options.distinct ? BuildDistinctMap(sequence, conditions, options.memoryBudget)
                             : BuildInListOrder(sequence, conditions, options);
 }
 

@@ -34,8 +34,8 @@ struct MapOptions {
 // memory budget, fails with "Out of memory" before it allocates: with
 // repeats kept, a map can outgrow any machine.
 // The distinct map does not depend on the order of the entries, so it is
-// built as a balanced tree of pairwise steps, each list taking part in about
-// log2(entries) of them instead of every entry sweeping the whole map.
+// built in one sweep over all their fragments (see distinct_map.h) instead
+// of every entry sweeping the whole map.
 RegionList BuildRegions(const Sequence& sequence, const ConditionsList& conditions,
                         const MapOptions& options = {});
 
@@ -55,8 +55,7 @@ void IntersectRegions(RegionList& current, const RegionList& fragments);
 // The same, writing into `scratch` and trading it with `current`, so that a
 // build reuses the memory of two lists instead of taking a new one each step.
 // With `options.distinct`, keeps one region of each run of equal neighbours.
-// `heldElsewhere` bytes of other lists count against the budget too.
 void IntersectRegions(RegionList& current, const RegionList& fragments, RegionList& scratch,
-                      const MapOptions& options = {}, uint64_t heldElsewhere = 0);
+                      const MapOptions& options = {});
 
 }  // namespace tessaly

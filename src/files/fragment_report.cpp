@@ -68,17 +68,25 @@ void WriteFragmentReport(std::ostream& out, const FragmentReport& report) {
 void WriteMapReport(std::ostream& out, const RegionList& regions, std::string_view sequenceFileText,
                     const ConditionsList& conditions) {
     WriteTabbedLine(out, kRegionTableCaptions);
-    std::string row;  // one buffer for every row, so a row costs no allocation
+    // Rows are gathered into chunks of about 64 kB, one write each: a map
+    // can have millions of them.
+    constexpr std::size_t kChunk = 65536;
+    std::string chunk;
+    chunk.reserve(kChunk + 64);
     uint64_t number = 0;
     for (const Region& region : regions) {
-        row.clear();
-        AppendDecimal(row, ++number);
-        row += '\t';
-        AppendDecimal(row, region.First);
-        row += '\t';
-        AppendDecimal(row, region.Last);
-        WriteLine(out, row);
+        AppendDecimal(chunk, ++number);
+        chunk += '\t';
+        AppendDecimal(chunk, region.First);
+        chunk += '\t';
+        AppendDecimal(chunk, region.Last);
+        chunk += "\r\n";
+        if (chunk.size() >= kChunk) {
+            out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            chunk.clear();
+        }
     }
+    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     WriteReportTail(out, sequenceFileText, kConditionsColumnCaptions, conditions.entries);
 }
 

@@ -166,11 +166,12 @@ TEST(BuildRegionsTest, TheCollapsedWrittenMapDoesNotDependOnTheOrderOfTheEntries
 }
 
 TEST(BuildRegionsTest, DistinctEqualsTheWrittenMapWithItsRunsCollapsed) {
-    std::mt19937 random(3141);
+    std::mt19937 random(31415);
+    const int rounds = 3000;
     std::uniform_int_distribution<std::size_t> length(1, 120);
     std::uniform_int_distribution<std::size_t> longLength(1024, 2000);
     const MapOptions distinct{.distinct = true};
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const Sequence sequence =
             testing::RandomBases(random, round % 7 == 0 ? longLength(random) : length(random));
         // Up to eleven entries, so that the pairwise steps reach several levels.

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "analysis/site_finder.h"
+#include "domain/enzyme_entry.h"
+#include "domain/region.h"
+
+namespace tessaly {
+
+// An entry's size window, min first.
+struct SizeWindow {
+    int32_t min;
+    int32_t max;
+
+    bool Passes(int64_t size) const { return min < size && size < max; }
+};
+
+// Converts the window (min first) and refuses an empty site, which would
+// otherwise match nowhere and silently empty the map.
+SizeWindow ReadSizeWindow(const EnzymeEntry& entry);
+
+// From this many checked entries on, a map searches its sites in the base
+// bitmaps, which cost about one search to build.
+inline constexpr std::size_t kEntriesWorthBitmaps = 3;
+
+// Searches the sites of one map's checked entries, in the base bitmaps from
+// a few checked entries on (they cost about one search to build), into one
+// table reused from entry to entry.
+class MapSiteSearch {
+  public:
+    MapSiteSearch(const Sequence& sequence, const ConditionsList& conditions);
+
+    const BaseBitmaps* Bitmaps() const { return bitmaps_ ? &*bitmaps_ : nullptr; }
+    // The occurrences of the site, valid until the next call.
+    const PositionTable& Find(std::string_view site);
+    PositionTable& Table() { return positions_; }
+
+  private:
+    const Sequence& sequence_;
+    std::optional<BaseBitmaps> bitmaps_;
+    PositionTable positions_;
+};
+
+// Calls visit(region) for each fragment between neighbouring occurrences
+// that passes the window, in the order a build meets them: a passing
+// closing fragment (across the origin) is split into (1, P1), visited
+// first, and (Pc, N), visited last.
+template <typename Visit>
+void ForEachPassingFragment(const PositionTable& positions, int32_t n, const SizeWindow& window,
+                            Visit visit) {
+    const int64_t count = positions.Count();
+    if (count == 0) {
+        return;
+    }
+    const auto at = [&](int64_t i) { return positions[static_cast<std::size_t>(i)]; };
+    const bool closingPasses = window.Passes(at(count + 1) - at(count));
+    if (closingPasses) {
+        visit(Region{1, static_cast<int32_t>(at(1))});
+    }
+    for (int64_t i = 1; i < count; ++i) {
+        if (window.Passes(at(i + 1) - at(i))) {
+            visit(Region{static_cast<int32_t>(at(i)), static_cast<int32_t>(at(i + 1))});
+        }
+    }
+    if (closingPasses) {
+        visit(Region{static_cast<int32_t>(at(count)), n});
+    }
+}
+
+}  // namespace tessaly
