@@ -14,7 +14,8 @@ void WriteRegionExplanation(std::ostream& out, const Sequence& sequence,
     std::string line;  // one buffer for every line: a map can explain millions of regions
     std::size_t number = 0;
     for (const Region& region : regions) {
-        line.assign("Region ");
+        line.clear();
+        line += "Region ";
         AppendDecimal(line, ++number);
         line += '\t';
         AppendDecimal(line, region.First);
@@ -26,7 +27,8 @@ void WriteRegionExplanation(std::ostream& out, const Sequence& sequence,
                 continue;
             }
             const WholeFragment& fragment = *holder.fragment;
-            line.assign("\t");
+            line.clear();
+            line += '\t';
             line += conditions.entries[holder.entryIndex].name;
             line += '\t';
             AppendDecimal(line, fragment.first);

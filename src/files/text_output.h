@@ -21,7 +21,7 @@ template <typename Number>
 void AppendDecimal(std::string& text, Number value) {
     std::array<char, 24> digits{};
     const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-    text.append(digits.data(), written.ptr);
+    text.append(digits.data(), static_cast<std::size_t>(written.ptr - digits.data()));
 }
 
 // Writes the texts separated by single tabs, as one line.
