@@ -16,14 +16,20 @@ SizeWindow ReadSizeWindow(const EnzymeEntry& entry) {
     return window;
 }
 
-MapSiteSearch::MapSiteSearch(const Sequence& sequence, const ConditionsList& conditions)
-    : sequence_(sequence) {
-    const auto checked = std::count_if(conditions.entries.begin(), conditions.entries.end(),
-                                       [](const EnzymeEntry& entry) { return entry.checked; });
-    if (static_cast<std::size_t>(checked) >= kEntriesWorthBitmaps) {
-        bitmaps_ = BaseBitmaps::Build(sequence);
-    }
+namespace {
+
+std::size_t CheckedCount(const ConditionsList& conditions) {
+    return static_cast<std::size_t>(
+        std::count_if(conditions.entries.begin(), conditions.entries.end(),
+                      [](const EnzymeEntry& entry) { return entry.checked; }));
 }
+
+}  // namespace
+
+MapSiteSearch::MapSiteSearch(const Sequence& sequence, const ConditionsList& conditions)
+    : sequence_(sequence),
+      bitmaps_(CheckedCount(conditions) >= kEntriesWorthBitmaps ? BaseBitmaps::Build(sequence)
+                                                                : std::nullopt) {}
 
 const PositionTable& MapSiteSearch::Find(std::string_view site) {
     FindSites(site, sequence_, Bitmaps(), positions_);

@@ -2,6 +2,7 @@
 #include "files/fragment_report.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -68,25 +69,28 @@ void WriteFragmentReport(std::ostream& out, const FragmentReport& report) {
 void WriteMapReport(std::ostream& out, const RegionList& regions, std::string_view sequenceFileText,
                     const ConditionsList& conditions) {
     WriteTabbedLine(out, kRegionTableCaptions);
-    // Rows are gathered into chunks of about 64 kB, one write each: a map
-    // can have millions of them.
+    // Rows are made straight into chunks of about 64 kB, one write each: a
+    // map can have millions of them.
     constexpr std::size_t kChunk = 65536;
-    std::string chunk;
-    chunk.reserve(kChunk + 64);
+    constexpr std::size_t kLongestRow = 20 + 1 + 11 + 1 + 11 + 2;
+    std::vector<char> chunk(kChunk + kLongestRow);
+    char* const start = chunk.data();
+    char* at = start;
     uint64_t number = 0;
     for (const Region& region : regions) {
-        AppendDecimal(chunk, ++number);
-        chunk += '\t';
-        AppendDecimal(chunk, region.First);
-        chunk += '\t';
-        AppendDecimal(chunk, region.Last);
-        chunk += "\r\n";
-        if (chunk.size() >= kChunk) {
-            out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-            chunk.clear();
+        at = std::to_chars(at, at + 20, ++number).ptr;
+        *at++ = '\t';
+        at = std::to_chars(at, at + 11, region.First).ptr;
+        *at++ = '\t';
+        at = std::to_chars(at, at + 11, region.Last).ptr;
+        *at++ = '\r';
+        *at++ = '\n';
+        if (static_cast<std::size_t>(at - start) >= kChunk) {
+            out.write(start, at - start);
+            at = start;
         }
     }
-    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    out.write(start, at - start);
     WriteReportTail(out, sequenceFileText, kConditionsColumnCaptions, conditions.entries);
 }
 
