@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "domain/error.h"
@@ -45,69 +46,102 @@ unsigned ModeForNewFile() {
     return 0666u & ~static_cast<unsigned>(mask);
 }
 
+// ".NAME.XXXXXX" must fit the folder's longest name.
+bool TemporaryNameFits(const std::string& target) {
+    const long longest = ::pathconf(FolderOf(target).c_str(), _PC_NAME_MAX);
+    const std::size_t limit = longest > 0 ? static_cast<std::size_t>(longest) : 255;
+    return FileNameOf(target).size() + 8 <= limit;
+}
+
+bool SaverMayWrite(const std::string& path, int access) {
+    return ::faccessat(AT_FDCWD, path.c_str(), access, AT_EACCESS) == 0;
+}
+
+// Whether renaming a new file over the target would change nothing but its
+// contents: no other link would keep the old text, and the owner, the
+// rights and the folder's consent stay as they are. (The group is kept by
+// OpenTemporary, or the file is written in place after all.)
+bool RenameKeepsTheFile(const std::string& target, const struct stat& info) {
+    return info.st_nlink == 1 && info.st_uid == ::geteuid() &&
+           SaverMayWrite(FolderOf(target), W_OK | X_OK) && TemporaryNameFits(target);
+}
+
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path)
     : target_(FollowLinks(path)), stream_(nullptr) {
     struct stat info {};
     if (::stat(target_.c_str(), &info) == 0) {
-        targetExisted_ = true;
-        targetMode_ = info.st_mode & 07777;
         if (S_ISDIR(info.st_mode)) {
             throw IoError(EISDIR);
         }
-        if (!S_ISREG(info.st_mode)) {
-            OpenInPlace();
+        if (S_ISREG(info.st_mode) && !SaverMayWrite(target_, W_OK)) {
+            throw CreateError(EACCES);
         }
-    }
-    if (file_.Get() < 0) {
-        OpenTemporary();
+        if (!S_ISREG(info.st_mode) || !RenameKeepsTheFile(target_, info) || !OpenTemporary(&info)) {
+            OpenInPlace(O_TRUNC);
+        }
+    } else if (!TemporaryNameFits(target_)) {
+        // A new file with a name too long for a temporary one beside it.
+        OpenInPlace(O_CREAT | O_EXCL);
+        made_.path = target_;
+    } else {
+        OpenTemporary(nullptr);
     }
     buffer_.Attach(file_.Get());
     stream_.rdbuf(&buffer_);
     stream_.exceptions(std::ios::badbit | std::ios::failbit);
 }
 
-AtomicFileWriter::TemporaryFile::~TemporaryFile() {
+AtomicFileWriter::MadeFile::~MadeFile() {
     if (!path.empty()) {
         ::unlink(path.c_str());
     }
 }
 
-void AtomicFileWriter::OpenInPlace() {
-    file_ = FileDescriptor(::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+void AtomicFileWriter::OpenInPlace(int flags) {
+    file_ = FileDescriptor(::open(target_.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666));
     if (file_.Get() < 0) {
         throw CreateError(errno);
     }
 }
 
-void AtomicFileWriter::OpenTemporary() {
+bool AtomicFileWriter::OpenTemporary(const struct stat* target) {
     std::string pattern = FolderOf(target_) + "/." + FileNameOf(target_) + ".XXXXXX";
-    file_ = FileDescriptor(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (file_.Get() < 0) {
+    FileDescriptor file(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (file.Get() < 0) {
         throw CreateError(errno);
     }
-    temporary_.path = pattern;
-    const unsigned mode = targetExisted_ ? targetMode_ : ModeForNewFile();
-    if (::fchmod(file_.Get(), mode) != 0) {
+    MadeFile made{pattern};
+    if (target != nullptr && ::fchown(file.Get(), static_cast<uid_t>(-1), target->st_gid) != 0) {
+        return false;  // the saver is not of the file's group
+    }
+    const unsigned mode = target != nullptr ? (target->st_mode & 07777) : ModeForNewFile();
+    if (::fchmod(file.Get(), mode) != 0) {
         throw IoError(errno);
     }
+    file_ = std::move(file);
+    made_.path = std::move(made.path);
+    made.path.clear();
+    renameOnCommit_ = true;
+    return true;
 }
 
 void AtomicFileWriter::Commit() {
     buffer_.Flush();
-    if (temporary_.path.empty()) {
+    if (!renameOnCommit_) {
         file_.Close();
+        made_.path.clear();
         return;
     }
     if (::fsync(file_.Get()) != 0) {
         throw IoError(errno);
     }
     file_.Close();
-    if (::rename(temporary_.path.c_str(), target_.c_str()) != 0) {
+    if (::rename(made_.path.c_str(), target_.c_str()) != 0) {
         throw IoError(errno);
     }
-    temporary_.path.clear();
+    made_.path.clear();
 }
 
 }  // namespace tessaly

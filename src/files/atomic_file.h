@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <sys/stat.h>
+
 #include <ostream>
 #include <string>
 
@@ -8,13 +10,18 @@
 
 namespace tessaly {
 
-// Writes a file so that a failed save never harms what stood there before.
-// A regular file (or a path where nothing stands yet) is written to a
-// temporary file in the same folder, synced, and renamed over the target by
-// Commit(); if Commit() is not reached the temporary is removed. A link is
-// followed to the file it names. Anything that is not a regular file, such
-// as a device or a FIFO, is written in place, since renaming would replace
-// the device node itself. A failed write throws FileError.
+// Writes a file so that a failed save harms what stood there before only
+// where nothing else can be done. Where replacing the file changes nothing
+// but its contents (a path where nothing stands yet, or a regular file with
+// one link, owned by the saver, in a folder the saver may write, whose
+// temporary name fits), the text goes to a temporary file in the same
+// folder, synced, and renamed over the target by Commit(); if Commit() is
+// not reached the temporary is removed. Otherwise the file is written in
+// place, so that its rights, owner, group and other links stay what they
+// were; a device or a FIFO is always written in place. A target the saver
+// may not write is refused with "File access denied" before anything is
+// touched. A link is followed to the file it names. A failed write throws
+// FileError.
 class AtomicFileWriter {
   public:
     explicit AtomicFileWriter(const std::string& path);
@@ -25,19 +32,22 @@ class AtomicFileWriter {
     void Commit();
 
   private:
-    void OpenInPlace();
-    void OpenTemporary();
+    // Opens the target itself with the further open flags given.
+    void OpenInPlace(int flags);
+    // Returns false, having touched nothing, when the temporary file could
+    // not be given the target's group.
+    bool OpenTemporary(const struct stat* target);
 
-    // Removes the temporary file unless it was renamed into place.
-    struct TemporaryFile {
-        std::string path;  // empty when writing in place or after the rename
-        ~TemporaryFile();
+    // Removes a file this writer made, the temporary or a new file written
+    // in place, unless Commit() was reached.
+    struct MadeFile {
+        std::string path;  // empty when there is nothing to remove
+        ~MadeFile();
     };
 
     std::string target_;
-    bool targetExisted_ = false;
-    unsigned targetMode_ = 0;
-    TemporaryFile temporary_;
+    MadeFile made_;
+    bool renameOnCommit_ = false;
     FileDescriptor file_;
     FileWriteBuffer buffer_;
     std::ostream stream_;

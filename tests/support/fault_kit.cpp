@@ -16,9 +16,6 @@ namespace tessaly::testing {
 
 namespace {
 
-// The user and group nobody.
-constexpr uid_t kUnprivilegedId = 65534;
-
 long long AddressSpaceInUse() {
     std::ifstream status("/proc/self/status");
     std::string key;

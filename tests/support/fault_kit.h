@@ -23,6 +23,9 @@ int OpenDescriptorCount();
 // naming the signal or exception that ended the child instead.
 std::string TextFromChild(const std::function<std::string()>& body);
 
+// The user and group a child that drops root's rights becomes: nobody.
+inline constexpr unsigned kUnprivilegedId = 65534;
+
 // Gives up root's rights for good: the child then meets file modes as any
 // user does. Returns an empty text, or why it could not.
 std::string DropToUnprivilegedUser();
