@@ -17,7 +17,8 @@ class FileDialog {
     const FileDialogSettings& Settings() const { return settings_; }
     const std::string& FileName() const { return settings_.fileName; }
 
-    // Where the dialog opens and what it lists; the file name is left alone.
+    // Where the dialog opens and what it lists; of the remembered file name
+    // only the name is kept, without its folder.
     void SetPlace(std::string initialFolder, std::string filter, std::string defaultExtension);
     void ClearFileName() { settings_.fileName.clear(); }
 

@@ -29,6 +29,8 @@ std::optional<std::string> QtUserDialogs::ChooseFile(QWidget* parent, FileDialog
     QFileDialog dialog(parent, ToQt(settings.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // The type box shows the description alone ("Sequences"), as written.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(kind == FileDialogKind::Open ? QFileDialog::AcceptOpen
                                                       : QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -125,12 +125,14 @@ class DialogSettingsTest : public QObject {
                                                                    "Conditions|*.RFL", "RFL"}));
         QCOMPARE(testing::ReadBytes(stretch), std::string("GCTAGCGGAGT\r\n"));
 
-        // Save RFL keeps the file name of the dialog's last use, the export's.
+        // Save RFL keeps the file name of the dialog's last use, the export's,
+        // but not its folder, which would move the dialog out of RFL.
         const auto written = testing::FolderContents(s.work.Path());
         s.Queue(std::nullopt);
         Click(s.main, "SaveRFLButton");
-        QCOMPARE(s.LastFileCall(), Describe(FileDialogKind::Save, {"", s.Folder("RFL"), stretch,
-                                                                   "Conditions|*.RFL", "RFL"}));
+        QCOMPARE(s.LastFileCall(),
+                 Describe(FileDialogKind::Save,
+                          {"", s.Folder("RFL"), "stretch.txt", "Conditions|*.RFL", "RFL"}));
         QVERIFY(testing::FolderContents(s.work.Path()) == written);
 
         QCOMPARE(s.dialogs.errors.size(), std::size_t{0});
@@ -203,13 +205,13 @@ class DialogSettingsTest : public QObject {
                                             {"", s.Folder("F"), "", "Fragment Files|*.F", "F"}));
         QCOMPARE(testing::ReadBytes(report), testing::ReadBytes(s.work.File("F/PBAD30.F")));
 
-        // Asked again, the dialog offers the last report; cancelled, it
-        // writes nothing, not even over the offered file.
+        // Asked again, the dialog offers the last report's name in F;
+        // cancelled, it writes nothing, not even over the offered file.
         testing::WriteBytes(report, "kept");
         const auto before = testing::FolderContents(s.work.Path());
         s.Queue(std::nullopt);
         Click(map, "SaveFragmentsButton");
-        QCOMPARE(s.LastFileCall(), Describe(FileDialogKind::Save, {"", s.Folder("F"), report,
+        QCOMPARE(s.LastFileCall(), Describe(FileDialogKind::Save, {"", s.Folder("F"), "MINE.F",
                                                                    "Fragment Files|*.F", "F"}));
         QVERIFY(testing::FolderContents(s.work.Path()) == before);
 

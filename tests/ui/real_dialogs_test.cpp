@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real dialogs behind the seam, opened offscreen: the window tests answer
+// a scripted seam and see only the settings it was given, not where Qt's own
+// dialog then opens or what it shows.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "support/temp_folder.h"
+#include "ui/file_dialog.h"
+#include "ui/qt_user_dialogs.h"
+
+namespace tessaly {
+
+namespace {
+
+// What the file dialog showed when it opened.
+struct Shown {
+    QString folder;
+    QString selected;
+    QString typeBox;
+};
+
+// Runs `open` and, once the modal file dialog is up, records what it shows
+// and cancels it.
+Shown WhatTheFileDialogShows(const std::function<void()>& open) {
+    Shown shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        shown.folder = dialog->directory().absolutePath();
+        shown.selected = dialog->selectedFiles().value(0);
+        if (auto* types = dialog->findChild<QComboBox*>("fileTypeCombo")) {
+            shown.typeBox = types->currentText();
+        }
+        dialog->reject();
+    });
+    open();
+    return shown;
+}
+
+}  // namespace
+
+class RealDialogsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void TheSaveDialogOpensInItsDataFolderAfterAnExport() {
+        testing::TempFolder work;
+        std::filesystem::create_directory(work.File("RFL"));
+        std::filesystem::create_directory(work.File("F"));
+        ui::QtUserDialogs dialogs;
+        ui::FileDialog save(dialogs, ui::FileDialogKind::Save);
+        // An export chose F/export.txt through this dialog, which remembers it.
+        save.Settings().fileName = work.File("F/export.txt");
+        save.SetPlace(work.File("RFL"), "Conditions|*.RFL", "RFL");
+        const Shown shown = WhatTheFileDialogShows([&] { save.Execute(nullptr); });
+        QCOMPARE(shown.folder, QString::fromStdString(work.File("RFL")));
+        QCOMPARE(shown.selected, QString::fromStdString(work.File("RFL/export.txt")));
+    }
+
+    void TheTypeBoxShowsTheDescriptionAlone() {
+        testing::TempFolder work;
+        ui::QtUserDialogs dialogs;
+        ui::FileDialog open(dialogs, ui::FileDialogKind::Open);
+        open.SetPlace(work.Path().string(), "Sequences|*.SEQ", "SEQ");
+        const Shown shown = WhatTheFileDialogShows([&] { open.Execute(nullptr); });
+        QCOMPARE(shown.folder, QString::fromStdString(work.Path().string()));
+        QCOMPARE(shown.typeBox, QString("Sequences"));
+    }
+};
+
+}  // namespace tessaly
+
+QTEST_MAIN(tessaly::RealDialogsTest)
+#include "real_dialogs_test.moc"
