@@ -6,8 +6,10 @@
 namespace tessaly {
 
 TessalyApplication::TessalyApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The name only: a display name would be appended by Qt to every
+    // window's title ("MapForm — Tessaly"), and the captions stand as they
+    // are. The main window's own title names the program.
     setApplicationName(ui::kApplicationTitle);
-    setApplicationDisplayName(ui::kApplicationTitle);
     setQuitOnLastWindowClosed(false);
 }
 
