@@ -143,12 +143,13 @@ class ChooserTest : public QObject {
         QVERIFY(testing::SetChecked(*s.model, "XmaI", true));
         const QStringList rows = Describe(s.chooser.ChooserList());
 
-        // The dialog offers the last file again; the failure is one message.
+        // The dialog offers the last file's name again, in PATTERNS; the
+        // failure is one message.
         const std::string missing = s.work.File("PATTERNS/MISSING.TXT");
         s.dialogs.fileAnswers.push_back(missing);
         Click(s.chooser, "ChangeButton");
         QCOMPARE(s.dialogs.fileCalls.size(), std::size_t{2});
-        QCOMPARE(s.dialogs.fileCalls[1].settings.fileName, common);
+        QCOMPARE(s.dialogs.fileCalls[1].settings.fileName, std::string("COMMON.TXT"));
         QCOMPARE(s.dialogs.errors.size(), std::size_t{1});
         QCOMPARE(s.dialogs.errors[0].caption, std::string("Tessaly"));
         QCOMPARE(s.dialogs.errors[0].text, std::string("File not found."));
@@ -160,7 +161,7 @@ class ChooserTest : public QObject {
         const QString shownFile = Find<QLineEdit>(s.chooser, "RSetEdit")->text();
         s.dialogs.fileAnswers.push_back(std::nullopt);
         Click(s.chooser, "ChangeButton");
-        QCOMPARE(s.dialogs.fileCalls[2].settings.fileName, missing);
+        QCOMPARE(s.dialogs.fileCalls[2].settings.fileName, std::string("MISSING.TXT"));
         QCOMPARE(Describe(s.chooser.ChooserList()), rows);
         QCOMPARE(Find<QLineEdit>(s.chooser, "RSetEdit")->text(), shownFile);
 

@@ -405,13 +405,13 @@ class MapExtrasTest : public QObject {
         after.erase("F/map.png");
         QVERIFY(after == before);
 
-        // The dialog offers the last name again; cancelling writes nothing.
+        // The dialog offers the last name again, in F; cancelling writes
+        // nothing.
         const std::string bytes = testing::ReadBytes(target);
         dialogs.fileAnswers.push_back(std::nullopt);
         Click(map, "SavePictureButton");
         QCOMPARE(testing::Describe(dialogs.fileCalls.back()),
-                 QString("Save|Save Picture|%1|%2|PNG pictures|*.png|png")
-                     .arg(folder, QString::fromStdString(target)));
+                 QString("Save|Save Picture|%1|map.png|PNG pictures|*.png|png").arg(folder));
         QCOMPARE(testing::ReadBytes(target), bytes);
         QCOMPARE(dialogs.errors.size(), std::size_t{0});
     }
