@@ -89,6 +89,12 @@ int CompareEntries(int column, const EnzymeEntry& first, const EnzymeEntry& seco
 
 std::vector<std::size_t> OrderByColumn(ConditionsList& list, int column) {
     CheckColumn(column);
+    // The column is recorded first, whatever the ordering then meets.
+    list.sortColumn = column;
+    if (list.entries.size() < 2) {
+        // Nothing to compare, so nothing is converted and nothing can fail.
+        return std::vector<std::size_t>(list.entries.size(), 0);
+    }
     auto order = column < 2 ? OrderOfTexts(list, column) : OrderOfSizes(list, column);
     std::vector<EnzymeEntry> ordered;
     ordered.reserve(order.size());
@@ -96,7 +102,6 @@ std::vector<std::size_t> OrderByColumn(ConditionsList& list, int column) {
         ordered.push_back(std::move(list.entries[from]));
     }
     list.entries = std::move(ordered);
-    list.sortColumn = column;
     return order;
 }
 

@@ -13,10 +13,11 @@ namespace tessaly {
 // byte as unsigned values; columns 2 and 3 compare the sizes as integers.
 int CompareEntries(int column, const EnzymeEntry& first, const EnzymeEntry& second);
 
-// Sorts the list ascending by the column and records it as the sort column.
+// Records the column as the sort column, then sorts the list ascending by it.
 // Returns where every entry came from: result[newPosition] == oldPosition,
-// so a view can carry its selection along. A size that is not an integer
-// fails before anything moves.
+// so a view can carry its selection along. In a list of two entries or
+// more, a size that is not an integer fails before anything moves (the
+// column stays recorded); a shorter list compares nothing and cannot fail.
 std::vector<std::size_t> OrderByColumn(ConditionsList& list, int column);
 
 // Checks every entry when at least one is unchecked, else unchecks them all.

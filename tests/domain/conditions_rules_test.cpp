@@ -76,9 +76,21 @@ TEST(OrderByColumnTest, ABadSizeFailsBeforeAnythingMoves) {
         EXPECT_EQ(std::string(error.what()), "'' is not a valid integer value");
     }
     EXPECT_EQ(list.entries, before);
-    EXPECT_EQ(list.sortColumn, 1);
-    OrderByColumn(list, 0);  // the names still order
+    EXPECT_EQ(list.sortColumn, 3);  // recorded before the sizes were read
+    OrderByColumn(list, 0);         // the names still order
     EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(OrderByColumnTest, AListOfFewerThanTwoEntriesComparesNothingAndCannotFail) {
+    for (int column = 0; column < kColumnCount; ++column) {
+        ConditionsList one{{Entry("a", "", "", "x")}, 0};
+        EXPECT_EQ(OrderByColumn(one, column), std::vector<std::size_t>{0}) << column;
+        EXPECT_EQ(one.sortColumn, column);
+        EXPECT_EQ(Names(one), std::vector<std::string>{"a"});
+        ConditionsList none{{}, 0};
+        EXPECT_TRUE(OrderByColumn(none, column).empty());
+        EXPECT_EQ(none.sortColumn, column);
+    }
 }
 
 TEST(ToggleAllChecksTest, ChecksAllUnlessAllAreChecked) {

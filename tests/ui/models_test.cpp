@@ -130,7 +130,8 @@ class ModelsTest : public QObject {
         }
         QCOMPARE(s.dialogs.errors.size(), std::size_t{0});
 
-        // BamHI's maximum is no number: one message, and nothing moves.
+        // BamHI's maximum is no number: one message, and nothing moves; the
+        // column clicked is recorded all the same.
         const QStringList before = Describe(s.main.Conditions());
         const QStringList selectedBefore = SelectedNames(*s.list);
         ClickSection(*s.list->header(), 3);
@@ -138,7 +139,7 @@ class ModelsTest : public QObject {
         QCOMPARE(testing::Text(s.dialogs.errors[0].text),
                  QString("'abc' is not a valid integer value."));
         QCOMPARE(Describe(s.main.Conditions()), before);
-        QCOMPARE(s.main.Conditions().sortColumn, 2);
+        QCOMPARE(s.main.Conditions().sortColumn, 3);
         QCOMPARE(SelectedNames(*s.list), selectedBefore);
 
         // Select All checks everything unless everything is checked already.
