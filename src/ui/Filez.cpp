@@ -43,6 +43,7 @@ void TFileForm::Start() {
         move(screen->geometry().center() - rect().center());
     }
     show();
+    inputBlocker_.Install();
 }
 
 void TFileForm::SetMaximum(int32_t maximum) {
@@ -51,7 +52,9 @@ void TFileForm::SetMaximum(int32_t maximum) {
 }
 
 void TFileForm::PumpEvents() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Input is let through to the blocker, which drops it; held back, it
+    // would all run once the load ends.
+    QCoreApplication::processEvents();
 }
 
 void TFileForm::Step() {
@@ -62,6 +65,9 @@ void TFileForm::Step() {
 }
 
 void TFileForm::Finish() {
+    // What waits in the queue was made during the load: it goes too.
+    QCoreApplication::processEvents();
+    inputBlocker_.Remove();
     hide();
 }
 

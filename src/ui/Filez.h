@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "domain/progress_sink.h"
+#include "ui/input_blocker.h"
 
 class QProgressBar;
 
@@ -11,8 +12,8 @@ namespace tessaly::ui {
 
 // The progress window shown while a sequence is read: frameless, centred,
 // one gauge that writes its percentage. While it is up, user input to every
-// window is held back (events are pumped without it), so no command can run
-// against a half-read sequence; repainting goes on.
+// window is dropped, so that no command runs against a half-read sequence,
+// nor later against what the load left; repainting goes on.
 class TFileForm : public QWidget, public ProgressSink {
     Q_OBJECT
 
@@ -32,6 +33,7 @@ class TFileForm : public QWidget, public ProgressSink {
 
     int32_t maximum_ = 0;
     int32_t progress_ = 0;
+    InputBlocker inputBlocker_;
 };
 
 }  // namespace tessaly::ui

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <utility>
 #include <vector>
@@ -53,6 +54,38 @@ class SessionTest : public QObject {
         QCOMPARE(list->metaObject()->className(), "tessaly::ui::EnzymeListModel");
         QAbstractItemModel* table = Find<QTableView>(windows.MapForm(), "FrTable")->model();
         QCOMPARE(table->metaObject()->className(), "tessaly::ui::RegionTableModel");
+    }
+
+    // A click made while the progress window shows is dropped: run then, it
+    // would build a map of a half-read sequence, and held back, it would
+    // still run once the load ends, long after the user gave up on it.
+    void InputMadeWhileASequenceLoadsIsDropped() {
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        dialogs.fileAnswers.push_back(work.File("RFL/PBAD30.RFL"));
+        Click(main, "OpenRFLButton");
+        // Four megabytes: the load pumps events between its chunks.
+        testing::WriteBytes(work.File("SEQ/BIG.SEQ"), std::string(4 << 20, 'A'));
+        bool loading = false;
+        QTimer::singleShot(0, &main, [&] {
+            loading = windows.FileForm().isVisible();
+            QTest::mouseClick(Find<QPushButton>(main, "MapButton"), Qt::LeftButton);
+            QTest::keyClick(Find<QTreeView>(main, "ListView1"), Qt::Key_Space);
+        });
+        dialogs.fileAnswers.push_back(work.File("SEQ/BIG.SEQ"));
+        Click(main, "ChangeButton");
+        QVERIFY(loading);
+        QVERIFY(!windows.FileForm().isVisible());
+        QCOMPARE(main.LoadedSequence().size(), std::size_t{4} << 20);
+        QCoreApplication::processEvents();
+        QVERIFY(!windows.MapForm().isVisible());
+        QVERIFY(main.Conditions().entries[0].checked);  // the space bar toggled nothing
+        QCOMPARE(dialogs.errors.size(), std::size_t{0});
+
+        // Once the load is over, the same click builds the map.
+        Click(main, "MapButton");
+        QVERIFY(windows.MapForm().isVisible());
     }
 
     void MapsTheSampleAndSavesTheReport() {
