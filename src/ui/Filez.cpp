@@ -6,6 +6,8 @@
 #include <QProgressBar>
 #include <QScreen>
 
+#include "ui/gauge.h"
+
 namespace tessaly::ui {
 
 namespace {
@@ -22,7 +24,7 @@ TFileForm::TFileForm() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) 
     setObjectName("FileForm");
     setWindowTitle("Reading of File");
     setFixedSize(kClientWidth + 2 * kMargin, kClientHeight + 2 * kMargin);
-    ProgressGauge = new QProgressBar(this);
+    ProgressGauge = new Gauge(this);
     ProgressGauge->setObjectName("ProgressGauge");
     ProgressGauge->setGeometry((width() - kGaugeWidth) / 2, height() - kGaugeHeight - 12,
                                kGaugeWidth, kGaugeHeight);

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A whole session on the sample data, driven through the real windows.
 
+#include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -86,6 +89,38 @@ class SessionTest : public QObject {
         // Once the load is over, the same click builds the map.
         Click(main, "MapButton");
         QVERIFY(windows.MapForm().isVisible());
+    }
+
+    // The gauge is a plain one in every style: black filling over white in a
+    // thin black frame, the percentage inside, white over the filling and
+    // black over the rest; no colour anywhere.
+    void TheGaugeIsBlackOnWhiteWithThePercentageInside() {
+        testing::WindowsSession session;
+        QProgressBar* gauge = session.windows.FileForm().ProgressGauge;
+        gauge->setValue(50);
+        const QImage picture = gauge->grab().toImage();
+        const int w = picture.width();
+        const int h = picture.height();
+        QCOMPARE(QColor(picture.pixel(0, 0)), QColor(Qt::black));
+        QCOMPARE(QColor(picture.pixel(w - 1, h - 1)), QColor(Qt::black));
+        QCOMPARE(QColor(picture.pixel(w / 8, 2)), QColor(Qt::black));
+        QCOMPARE(QColor(picture.pixel(w - w / 8, 2)), QColor(Qt::white));
+        bool whiteTextOnTheFilling = false;
+        bool blackTextOnTheRest = false;
+        for (int y = 1; y < h - 1; ++y) {
+            for (int x = 1; x < w - 1; ++x) {
+                const QColor colour(picture.pixel(x, y));
+                QVERIFY2(colour.red() == colour.green() && colour.green() == colour.blue(),
+                         qPrintable(QString("pixel %1, %2 has a colour").arg(x).arg(y)));
+                const bool filling = x <= w / 2 - 2;
+                const bool rest = x >= w / 2 + 2;
+                whiteTextOnTheFilling |= filling && x > w / 4 && colour.lightness() > 128;
+                blackTextOnTheRest |= rest && x < 3 * w / 4 && colour.lightness() < 128;
+            }
+        }
+        QVERIFY(whiteTextOnTheFilling);
+        QVERIFY(blackTextOnTheRest);
+        QCOMPARE(gauge->text(), QString("50%"));
     }
 
     void MapsTheSampleAndSavesTheReport() {
