@@ -8,6 +8,7 @@
 
 #include "ui/Unit1.h"
 #include "ui/controls.h"
+#include "ui/fixed_column_grid.h"
 #include "ui/handlers.h"
 #include "ui/item_views.h"
 
@@ -17,7 +18,7 @@ TForm3::TForm3(ErrorReporter& errors) : QWidget(nullptr, Qt::Window), errors_(er
     setObjectName("Form3");
     setWindowTitle("Edition of Search Conditions");
     resize(435, 300);
-    REditing = new QTableView(this);
+    REditing = new FixedColumnGrid(this);
     REditing->setObjectName("REditing");
     REditing->setModel(&grid_);
     REditing->verticalHeader()->hide();

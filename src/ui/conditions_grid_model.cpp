@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/conditions_grid_model.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 #include "ui/text_codec.h"
 
 namespace tessaly::ui {
@@ -14,8 +17,17 @@ int ConditionsGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ConditionsGridModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) ||
-        (role != Qt::DisplayRole && role != Qt::EditRole)) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
+        return {};
+    }
+    // The names are a fixed column: painted as the fixed row of captions is.
+    if (index.column() == 0 && role == Qt::BackgroundRole) {
+        return QGuiApplication::palette().button();
+    }
+    if (index.column() == 0 && role == Qt::ForegroundRole) {
+        return QGuiApplication::palette().buttonText();
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole) {
         return {};
     }
     return ToQt(

@@ -2,6 +2,8 @@
 // The conditions editor: the grid Edit fills, what OK writes back over the
 // conditions list, and what closing the window throws away.
 
+#include <QColor>
+#include <QImage>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -104,8 +106,20 @@ class EditorTest : public QObject {
                 QVERIFY(s.cells->flags(s.cells->index(row, column)) & Qt::ItemIsSelectable);
             }
         }
+        // ...and painted as the fixed row is, taking neither the focus frame
+        // nor the selection.
+        s.grid->setFocus();
+        QCOMPARE(s.grid->currentIndex().column(), 1);
+        const QImage painted = s.grid->viewport()->grab().toImage();
+        const QRect nameCell = s.grid->visualRect(s.cells->index(1, 0));
+        const QRect siteCell = s.grid->visualRect(s.cells->index(1, 1));
+        QCOMPARE(QColor(painted.pixel(nameCell.center() + QPoint(nameCell.width() / 2 - 3, 0))),
+                 s.grid->palette().color(QPalette::Button));
+        QVERIFY(QColor(painted.pixel(siteCell.center() + QPoint(siteCell.width() / 2 - 3, 0))) !=
+                s.grid->palette().color(QPalette::Button));
         testing::ClickCell(*s.grid, s.cells->index(0, 0));
         QVERIFY(s.grid->selectionModel()->selectedIndexes().isEmpty());
+        QCOMPARE(s.grid->currentIndex().column(), 1);
         QVERIFY(testing::OpenEditor(*s.grid) == nullptr);
         QCOMPARE(s.editor.Cell(0, 1), std::string("DraI"));
 
