@@ -25,6 +25,7 @@
 #include "ui/data_folders.h"
 #include "ui/handlers.h"
 #include "ui/item_views.h"
+#include "ui/written_font.h"
 
 namespace tessaly::ui {
 
@@ -86,7 +87,7 @@ TMapForm::TMapForm(UserDialogs& dialogs, ErrorReporter& errors)
     setObjectName("MapForm");
     setWindowTitle("MapForm");
     setGeometry(18, 30, 690, 520);
-    setFont(QFont("MS Sans Serif", 8));
+    setFont(WrittenFont());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     SavePictureDialog.Settings().title = "Save Picture";

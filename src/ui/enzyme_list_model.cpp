@@ -40,6 +40,10 @@ QVariant EnzymeListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         return ToQt(*TextAt(index));
     }
+    // Names and sites can be longer than their columns show.
+    if (role == Qt::ToolTipRole && index.column() < 2) {
+        return ToQt(*TextAt(index));
+    }
     if (role == Qt::CheckStateRole && index.column() == 0) {
         return list_.entries[static_cast<std::size_t>(index.row())].checked ? Qt::Checked
                                                                             : Qt::Unchecked;

@@ -5,17 +5,23 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QToolTip>
+#include <QTreeView>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -152,6 +158,75 @@ class MapExtrasTest : public QObject {
             }
         }
         QVERIFY(!readout->geometry().intersects(save->geometry()));
+    }
+
+    // Measured with the font each window actually uses, every column caption
+    // fits its column and every button's caption its button: the stand-ins
+    // for MS Sans Serif keep the written widths.
+    void EveryCaptionFitsItsColumnInTheFontUsed() {
+        testing::WindowsSession session;
+        auto& windows = session.windows;
+        const std::vector<std::pair<QWidget*, const char*>> views = {
+            {&windows.KMapping(), "ListView1"},
+            {&windows.RChoosing(), "ListView1"},
+            {&windows.MapForm(), "FrTable"},
+            {&windows.Form3(), "REditing"},
+        };
+        for (const auto& [window, name] : views) {
+            auto* view = Find<QAbstractItemView>(*window, name);
+            QHeaderView* header = qobject_cast<QTableView*>(view) != nullptr
+                                      ? qobject_cast<QTableView*>(view)->horizontalHeader()
+                                      : qobject_cast<QTreeView*>(view)->header();
+            const int margin =
+                header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            const QFontMetrics metrics(header->font());
+            for (int section = 0; section < header->count(); ++section) {
+                const QString caption =
+                    view->model()->headerData(section, Qt::Horizontal).toString();
+                const int needed = metrics.horizontalAdvance(caption) + 2 * margin;
+                QVERIFY2(needed <= header->sectionSize(section),
+                         qPrintable(QString("%1 of %2 needs %3 pixels, has %4")
+                                        .arg(caption, window->objectName())
+                                        .arg(needed)
+                                        .arg(header->sectionSize(section))));
+            }
+        }
+        for (QWidget* window :
+             {static_cast<QWidget*>(&windows.KMapping()), static_cast<QWidget*>(&windows.MapForm()),
+              static_cast<QWidget*>(&windows.RChoosing()),
+              static_cast<QWidget*>(&windows.Form3())}) {
+            window->show();
+            for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+                if (button->isVisibleTo(window) && !button->text().isEmpty()) {
+                    QVERIFY2(button->sizeHint().width() <= button->width(),
+                             qPrintable(button->text()));
+                }
+            }
+        }
+        QCOMPARE(Find<QWidget>(windows.MapForm(), "FrTable")->font().family(),
+                 QString("MS Sans Serif"));
+        QVERIFY(QFontInfo(Find<QWidget>(windows.MapForm(), "FrTable")->font()).family() !=
+                QString("DejaVu Sans"));
+    }
+
+    // The main list's columns are the user's to widen; the chooser keeps its
+    // limits, and long names and sites show whole as tooltips.
+    void LongNamesAndSitesCanBeReadWhole() {
+        testing::WindowsSession session;
+        auto& windows = session.windows;
+        QHeaderView* main = Find<QTreeView>(windows.KMapping(), "ListView1")->header();
+        for (int section = 0; section < main->count(); ++section) {
+            QCOMPARE(main->sectionResizeMode(section), QHeaderView::Interactive);
+        }
+        main->resizeSection(0, 200);
+        QCOMPARE(main->sectionSize(0), 200);
+        QHeaderView* chooser = Find<QTreeView>(windows.RChoosing(), "ListView1")->header();
+        QCOMPARE(chooser->sectionResizeMode(1), QHeaderView::Fixed);
+        windows.KMapping().ConditionsModel().ReplaceEntries(
+            {{"AgeI-HF", "CCANNNNNNNNNNNTGG", "0", "0", false}});
+        QAbstractItemModel* list = Find<QTreeView>(windows.KMapping(), "ListView1")->model();
+        QCOMPARE(list->index(0, 0).data(Qt::ToolTipRole).toString(), QString("AgeI-HF"));
+        QCOMPARE(list->index(0, 1).data(Qt::ToolTipRole).toString(), QString("CCANNNNNNNNNNNTGG"));
     }
 
     void DistinctRegionsIsOffAtStartAndListsARepeatedCutOnce() {
