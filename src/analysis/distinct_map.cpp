@@ -87,8 +87,7 @@ void SweepJobs(const Sequence& sequence, const BaseBitmaps* bitmaps,
 MeetSweep SweepAll(const Sequence& sequence, const std::vector<EntryJob>& jobs,
                    std::atomic<bool>& emptied) {
     const int32_t n = SequenceLength(sequence);
-    const auto bitmaps =
-        jobs.size() >= kEntriesWorthBitmaps ? BaseBitmaps::Build(sequence) : std::nullopt;
+    const auto bitmaps = BitmapsForSearches(sequence, jobs.size());
     const BaseBitmaps* planes = bitmaps ? &*bitmaps : nullptr;
     std::atomic<std::size_t> next = 0;
     MeetSweep sweep(n);

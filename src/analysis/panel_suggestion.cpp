@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/base_bitmaps.h"
+#include "analysis/passing_fragments.h"
 #include "analysis/region_builder.h"
 #include "analysis/site_finder.h"
 #include "domain/error.h"
@@ -57,7 +58,7 @@ std::optional<WholeFragment> FragmentHolding(const PositionTable& positions, int
 std::vector<Candidate> FindCandidates(const Sequence& sequence,
                                       const std::vector<EnzymeEntry>& catalogue,
                                       const SuggestionRequest& request) {
-    const auto bitmaps = catalogue.size() >= 3 ? BaseBitmaps::Build(sequence) : std::nullopt;
+    const auto bitmaps = BitmapsForSearches(sequence, catalogue.size());
     const BaseBitmaps* planes = bitmaps ? &*bitmaps : nullptr;
     PositionTable positions;
     std::vector<Candidate> candidates;

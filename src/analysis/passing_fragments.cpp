@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/passing_fragments.h"
 
-#include <algorithm>
-
 #include "domain/error.h"
 #include "domain/size_rule.h"
 
@@ -16,24 +14,8 @@ SizeWindow ReadSizeWindow(const EnzymeEntry& entry) {
     return window;
 }
 
-namespace {
-
-std::size_t CheckedCount(const ConditionsList& conditions) {
-    return static_cast<std::size_t>(
-        std::count_if(conditions.entries.begin(), conditions.entries.end(),
-                      [](const EnzymeEntry& entry) { return entry.checked; }));
-}
-
-}  // namespace
-
-MapSiteSearch::MapSiteSearch(const Sequence& sequence, const ConditionsList& conditions)
-    : sequence_(sequence),
-      bitmaps_(CheckedCount(conditions) >= kEntriesWorthBitmaps ? BaseBitmaps::Build(sequence)
-                                                                : std::nullopt) {}
-
-const PositionTable& MapSiteSearch::Find(std::string_view site) {
-    FindSites(site, sequence_, Bitmaps(), positions_);
-    return positions_;
+std::optional<BaseBitmaps> BitmapsForSearches(const Sequence& sequence, std::size_t searches) {
+    return searches >= kEntriesWorthBitmaps ? BaseBitmaps::Build(sequence) : std::nullopt;
 }
 
 }  // namespace tessaly

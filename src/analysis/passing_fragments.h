@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 #include "analysis/site_finder.h"
 #include "domain/enzyme_entry.h"
@@ -27,23 +26,9 @@ SizeWindow ReadSizeWindow(const EnzymeEntry& entry);
 // bitmaps, which cost about one search to build.
 inline constexpr std::size_t kEntriesWorthBitmaps = 3;
 
-// Searches the sites of one map's checked entries, in the base bitmaps from
-// a few checked entries on (they cost about one search to build), into one
-// table reused from entry to entry.
-class MapSiteSearch {
-  public:
-    MapSiteSearch(const Sequence& sequence, const ConditionsList& conditions);
-
-    const BaseBitmaps* Bitmaps() const { return bitmaps_ ? &*bitmaps_ : nullptr; }
-    // The occurrences of the site, valid until the next call.
-    const PositionTable& Find(std::string_view site);
-    PositionTable& Table() { return positions_; }
-
-  private:
-    const Sequence& sequence_;
-    std::optional<BaseBitmaps> bitmaps_;
-    PositionTable positions_;
-};
+// The base bitmaps a map searches its sites in, or none: they cost about
+// one search to build, so they pay from a few searches on.
+std::optional<BaseBitmaps> BitmapsForSearches(const Sequence& sequence, std::size_t searches);
 
 // Calls visit(region) for each fragment between neighbouring occurrences
 // that passes the window, in the order a build meets them: a passing

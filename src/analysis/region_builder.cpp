@@ -130,19 +130,27 @@ void IntersectRegions(RegionList& current, const RegionList& fragments, RegionLi
 
 namespace {
 
-// Finds each checked entry's passing fragments in list order.
+std::size_t CheckedCount(const ConditionsList& conditions) {
+    return static_cast<std::size_t>(
+        std::count_if(conditions.entries.begin(), conditions.entries.end(),
+                      [](const EnzymeEntry& entry) { return entry.checked; }));
+}
+
+// Finds each checked entry's passing fragments in list order, into one
+// table reused from entry to entry.
 class FragmentSource {
   public:
     FragmentSource(const Sequence& sequence, const ConditionsList& conditions)
-        : sequence_(sequence), search_(sequence, conditions) {}
+        : sequence_(sequence), bitmaps_(BitmapsForSearches(sequence, CheckedCount(conditions))) {}
 
     RegionList Of(const EnzymeEntry& entry) {
-        return CollectFragments(entry, sequence_, search_.Table(), search_.Bitmaps());
+        return CollectFragments(entry, sequence_, positions_, bitmaps_ ? &*bitmaps_ : nullptr);
     }
 
   private:
     const Sequence& sequence_;
-    MapSiteSearch search_;
+    std::optional<BaseBitmaps> bitmaps_;
+    PositionTable positions_;
 };
 
 RegionList WholeSequence(const Sequence& sequence) {
