@@ -71,10 +71,11 @@ class SessionTest : public QObject {
         // Four megabytes: the load pumps events between its chunks.
         testing::WriteBytes(work.File("SEQ/BIG.SEQ"), std::string(4 << 20, 'A'));
         bool loading = false;
-        QTimer::singleShot(0, &main, [&] {
-            loading = windows.FileForm().isVisible();
-            QTest::mouseClick(Find<QPushButton>(main, "MapButton"), Qt::LeftButton);
-            QTest::keyClick(Find<QTreeView>(main, "ListView1"), Qt::Key_Space);
+        // (clang 14 captures no structured binding in a lambda.)
+        QTimer::singleShot(0, &main, [&loading, &session] {
+            loading = session.windows.FileForm().isVisible();
+            QTest::mouseClick(Find<QPushButton>(session.main, "MapButton"), Qt::LeftButton);
+            QTest::keyClick(Find<QTreeView>(session.main, "ListView1"), Qt::Key_Space);
         });
         dialogs.fileAnswers.push_back(work.File("SEQ/BIG.SEQ"));
         Click(main, "ChangeButton");
