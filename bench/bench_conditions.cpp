@@ -43,8 +43,7 @@ EnzymeEntry CheckedWithWindow(EnzymeEntry entry, int64_t median) {
 }
 
 ConditionsList PickConditions() {
-    ConditionsList catalogue;
-    ReadEnzymeList(TESSALY_EXAMPLES_DIR "/PATTERNS/REBASE.TXT", catalogue);
+    const ConditionsList catalogue = SampleCatalogue();
     std::vector<EnzymeEntry> usable;
     for (const EnzymeEntry& entry : catalogue.entries) {
         if (!entry.site.empty()) {
@@ -77,6 +76,12 @@ ConditionsList PickConditions() {
 const ConditionsList& MapConditions() {
     static const ConditionsList conditions = PickConditions();
     return conditions;
+}
+
+ConditionsList SampleCatalogue() {
+    ConditionsList catalogue;
+    ReadEnzymeList(TESSALY_EXAMPLES_DIR "/PATTERNS/REBASE.TXT", catalogue);
+    return catalogue;
 }
 
 ConditionsList EveryCuttingEntry(const Sequence& sequence, const ConditionsList& catalogue) {

@@ -15,6 +15,10 @@ inline constexpr std::size_t kMapEnzymeCount = 50;
 // fewer entries when the catalogue cannot be read.
 const ConditionsList& MapConditions();
 
+// The REBASE sample catalogue of examples/PATTERNS. Throws FileError when it
+// cannot be read.
+ConditionsList SampleCatalogue();
+
 // Every catalogue entry whose site occurs in the sequence, checked, with the
 // window -1..2147483647 that keeps every fragment: the end-to-end workload,
 // whose map is every stretch between cuts and every shared cut.

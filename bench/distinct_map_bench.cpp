@@ -12,7 +12,6 @@
 #include "analysis/site_finder.h"
 #include "bench_conditions.h"
 #include "bench_data.h"
-#include "files/enzyme_list_file.h"
 
 namespace {
 
@@ -27,8 +26,7 @@ struct Workload {
 bool MakeWorkload(benchmark::State& state, Workload& workload) {
     tessaly::ConditionsList catalogue;
     try {
-        tessaly::ReadEnzymeList(std::string(TESSALY_EXAMPLES_DIR) + "/PATTERNS/REBASE.TXT",
-                                catalogue);
+        catalogue = tessaly::bench::SampleCatalogue();
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
         return false;

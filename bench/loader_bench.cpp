@@ -14,6 +14,8 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_data.h"
@@ -78,6 +80,49 @@ void BM_LoadGrowth(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGrowth)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
+// read()s the whole file in chunks of the loader's size, each into the room
+// that chunkAt(bytes read so far) gives as {where, how much}. Returns the
+// bytes read, or -1 when the file cannot be opened.
+template <typename ChunkAt>
+int64_t ReadInChunks(const std::string& path, ChunkAt chunkAt) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    int64_t total = 0;
+    for (;;) {
+        const auto [where, room] = chunkAt(total);
+        const ssize_t n = ::read(fd, where, room);
+        if (n > 0) {
+            total += n;
+            benchmark::DoNotOptimize(where);
+        } else if (n == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    ::close(fd);
+    return total;
+}
+
+// Times reading the file with one `read` per iteration, checking it went to
+// the end.
+template <typename Read>
+void TimeReads(benchmark::State& state, const ScratchSequenceFile& file, Read read) {
+    int64_t total = 0;
+    for (auto _ : state) {
+        total = read();
+        if (total < 0) {
+            state.SkipWithError("Cannot open the sequence file");
+            return;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    if (total != file.Bytes()) {
+        state.SkipWithError("The file was not read to its end");
+    }
+    state.SetBytesProcessed(state.iterations() * file.Bytes());
+}
+
 // read() in chunks of the loader's size into one buffer, keeping nothing.
 void BM_PlainRead(benchmark::State& state) {
     const ScratchSequenceFile* file = FileOrSkip(state);
@@ -85,30 +130,10 @@ void BM_PlainRead(benchmark::State& state) {
         return;
     }
     std::vector<char> buffer(tessaly::kChunkSize);
-    int64_t total = 0;
-    for (auto _ : state) {
-        const int fd = ::open(file->Path().c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            state.SkipWithError("Cannot open the sequence file");
-            break;
-        }
-        total = 0;
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-            if (n > 0) {
-                total += n;
-                benchmark::DoNotOptimize(buffer.data());
-            } else if (n == 0 || errno != EINTR) {
-                break;
-            }
-        }
-        ::close(fd);
-        benchmark::DoNotOptimize(total);
-    }
-    if (total != file->Bytes()) {
-        state.SkipWithError("The file was not read to its end");
-    }
-    state.SetBytesProcessed(state.iterations() * file->Bytes());
+    TimeReads(state, *file, [&] {
+        return ReadInChunks(file->Path(),
+                            [&](int64_t) { return std::pair(buffer.data(), buffer.size()); });
+    });
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
@@ -133,35 +158,19 @@ void BM_ReadIntoFreshMemory(benchmark::State& state) {
         return;
     }
     const auto bytes = static_cast<std::size_t>(file->Bytes());
-    int64_t total = 0;
-    for (auto _ : state) {
-        const int fd = ::open(file->Path().c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            state.SkipWithError("Cannot open the sequence file");
-            break;
-        }
+    TimeReads(state, *file, [&] {
         const std::unique_ptr<char[]> memory(new char[bytes]);
         if (state.range(0) == 1) {
             AdviseHugePages(memory.get(), bytes);
         }
-        std::size_t at = 0;
-        for (;;) {
-            const ssize_t n = ::read(fd, memory.get() + at,
-                                     std::min<std::size_t>(tessaly::kChunkSize, bytes - at));
-            if (n > 0) {
-                at += static_cast<std::size_t>(n);
-            } else if (n == 0 || errno != EINTR) {
-                break;
-            }
-        }
-        ::close(fd);
-        total = static_cast<int64_t>(at);
+        const int64_t total = ReadInChunks(file->Path(), [&](int64_t at) {
+            const auto offset = static_cast<std::size_t>(at);
+            return std::pair(memory.get() + offset,
+                             std::min<std::size_t>(tessaly::kChunkSize, bytes - offset));
+        });
         benchmark::DoNotOptimize(memory.get());
-    }
-    if (total != file->Bytes()) {
-        state.SkipWithError("The file was not read to its end");
-    }
-    state.SetBytesProcessed(state.iterations() * file->Bytes());
+        return total;
+    });
 }
 BENCHMARK(BM_ReadIntoFreshMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "analysis/panel_suggestion.h"
+#include "bench_conditions.h"
 #include "bench_data.h"
-#include "files/enzyme_list_file.h"
 
 namespace {
 
@@ -18,8 +18,7 @@ constexpr std::size_t kChloroplastLength = 154'000;
 void BM_SuggestPanel(benchmark::State& state) {
     tessaly::ConditionsList catalogue;
     try {
-        tessaly::ReadEnzymeList(std::string(TESSALY_EXAMPLES_DIR) + "/PATTERNS/REBASE.TXT",
-                                catalogue);
+        catalogue = tessaly::bench::SampleCatalogue();
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
         return;
