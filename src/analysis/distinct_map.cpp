@@ -59,13 +59,13 @@ std::vector<EntryJob> JobsOf(const ConditionsList& conditions) {
 // the heavy sites spread themselves; adds each to the thread's own sweep.
 // Stops, setting `emptied`, at a job that lets no fragment through, since
 // the map is then empty, and as soon as another thread has.
-void SweepJobs(const Sequence& sequence, const BaseBitmaps* bitmaps,
+void SweepJobs(const Sequence& sequence, const BaseBitmaps* bitmaps, const DigestOptions& digest,
                const std::vector<EntryJob>& jobs, std::atomic<std::size_t>& next, MeetSweep& sweep,
                std::atomic<bool>& emptied) {
     const int32_t n = SequenceLength(sequence);
     PositionTable positions;
     for (std::size_t i = next++; i < jobs.size() && !emptied.load(); i = next++) {
-        FindSites(jobs[i].site, sequence, bitmaps, positions);
+        FindSites(jobs[i].site, sequence, bitmaps, positions, digest);
         bool passes = false;
         sweep.Add(
             [&](auto visit) {
@@ -84,10 +84,10 @@ void SweepJobs(const Sequence& sequence, const BaseBitmaps* bitmaps,
 // Sweeps the jobs on two threads where there are two cores, each into its
 // own sweep, and merges the two; the sweep does not depend on the order in
 // which it sees the entries.
-MeetSweep SweepAll(const Sequence& sequence, const std::vector<EntryJob>& jobs,
-                   std::atomic<bool>& emptied) {
+MeetSweep SweepAll(const Sequence& sequence, const DigestOptions& digest,
+                   const std::vector<EntryJob>& jobs, std::atomic<bool>& emptied) {
     const int32_t n = SequenceLength(sequence);
-    const auto bitmaps = BitmapsForSearches(sequence, jobs.size());
+    const auto bitmaps = BitmapsForSearches(sequence, jobs.size() * (digest.bothStrands ? 2 : 1));
     const BaseBitmaps* planes = bitmaps ? &*bitmaps : nullptr;
     std::atomic<std::size_t> next = 0;
     MeetSweep sweep(n);
@@ -96,14 +96,14 @@ MeetSweep SweepAll(const Sequence& sequence, const std::vector<EntryJob>& jobs,
         try {
             other = std::async(std::launch::async, [&] {
                 MeetSweep second(n);
-                SweepJobs(sequence, planes, jobs, next, second, emptied);
+                SweepJobs(sequence, planes, digest, jobs, next, second, emptied);
                 return second;
             });
         } catch (const std::system_error&) {
             // No thread to be had: this one does it all.
         }
     }
-    SweepJobs(sequence, planes, jobs, next, sweep, emptied);
+    SweepJobs(sequence, planes, digest, jobs, next, sweep, emptied);
     if (other.valid()) {
         sweep.Merge(other.get());
     }
@@ -113,18 +113,18 @@ MeetSweep SweepAll(const Sequence& sequence, const std::vector<EntryJob>& jobs,
 }  // namespace
 
 RegionList BuildDistinctMap(const Sequence& sequence, const ConditionsList& conditions,
-                            uint64_t memoryBudget) {
+                            const MapOptions& options) {
     const std::vector<EntryJob> jobs = JobsOf(conditions);
     if (jobs.empty()) {
         return {{1, SequenceLength(sequence)}};
     }
     std::atomic<bool> emptied = false;
-    const MeetSweep sweep = SweepAll(sequence, jobs, emptied);
+    const MeetSweep sweep = SweepAll(sequence, options.digest, jobs, emptied);
     if (emptied.load()) {
         return {};
     }
     const uint64_t count = sweep.CountRegions();
-    if (count * sizeof(Region) + sweep.Bytes() > memoryBudget) {
+    if (count * sizeof(Region) + sweep.Bytes() > options.memoryBudget) {
         throw Error("Out of memory");
     }
     RegionList regions;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "analysis/region_builder.h"
 #include "domain/enzyme_entry.h"
 #include "domain/region.h"
 #include "domain/sequence.h"
@@ -20,7 +21,8 @@ namespace tessaly {
 // A handful of bits per position record that, entry by entry; the regions
 // are then counted, checked against `memoryBudget` (with the bits), and
 // written. Throws what BuildRegions throws, in list order.
+// The options' digest sets the topology and strands.
 RegionList BuildDistinctMap(const Sequence& sequence, const ConditionsList& conditions,
-                            uint64_t memoryBudget);
+                            const MapOptions& options);
 
 }  // namespace tessaly

@@ -25,12 +25,36 @@ struct Candidate {
     RegionList passing;
 };
 
+// The fragment of a linear molecule that holds first..last, if one does:
+// the first that ends at or after `last` (the ends cut at 1 and N + 1, and
+// a site at 1 adds no empty fragment), if it starts at or before `first`.
+std::optional<WholeFragment> LinearFragmentHolding(const PositionTable& positions, int32_t n,
+                                                   int32_t first, int32_t last) {
+    const int64_t count = positions.Count();
+    const auto begin = positions.entries.begin() + 1;
+    const auto end = begin + count;
+    auto endsAfter = std::lower_bound(begin, end, int64_t{last});
+    int64_t from = endsAfter == begin ? 1 : *(endsAfter - 1);
+    if (endsAfter != end && *endsAfter == from) {
+        ++endsAfter;  // a site at 1: the first fragment starts there
+    }
+    const int64_t size = endsAfter == end ? int64_t{n} + 1 - from : *endsAfter - from;
+    if (from > first) {
+        return std::nullopt;
+    }
+    const int64_t to = endsAfter == end ? n : *endsAfter;
+    return WholeFragment{static_cast<int32_t>(from), static_cast<int32_t>(to), size};
+}
+
 // The first fragment, in the order a build meets them (the closing
 // fragment's front piece, the others ascending, its back piece), that holds
 // first..last: the one ending at the first occurrence at or after `last`,
 // if it starts at or before `first`.
-std::optional<WholeFragment> FragmentHolding(const PositionTable& positions, int32_t first,
-                                             int32_t last) {
+std::optional<WholeFragment> FragmentHolding(const PositionTable& positions, int32_t n,
+                                             int32_t first, int32_t last) {
+    if (positions.linear) {
+        return LinearFragmentHolding(positions, n, first, last);
+    }
     const int64_t count = positions.Count();
     if (count == 0) {
         return std::nullopt;
@@ -58,7 +82,8 @@ std::optional<WholeFragment> FragmentHolding(const PositionTable& positions, int
 std::vector<Candidate> FindCandidates(const Sequence& sequence,
                                       const std::vector<EnzymeEntry>& catalogue,
                                       const SuggestionRequest& request) {
-    const auto bitmaps = BitmapsForSearches(sequence, catalogue.size());
+    const auto bitmaps =
+        BitmapsForSearches(sequence, catalogue.size() * (request.digest.bothStrands ? 2 : 1));
     const BaseBitmaps* planes = bitmaps ? &*bitmaps : nullptr;
     PositionTable positions;
     std::vector<Candidate> candidates;
@@ -67,15 +92,16 @@ std::vector<Candidate> FindCandidates(const Sequence& sequence,
         if (source.site.empty()) {
             continue;
         }
-        FindSites(source.site, sequence, planes, positions);
-        const auto fragment = FragmentHolding(positions, request.first, request.last);
+        FindSites(source.site, sequence, planes, positions, request.digest);
+        const auto fragment =
+            FragmentHolding(positions, SequenceLength(sequence), request.first, request.last);
         if (!fragment) {
             continue;
         }
         const SizeWindowText window = WindowAround(fragment->size, request.toleranceMillipercent);
         EnzymeEntry entry{source.name, source.site, std::to_string(window.min),
                           std::to_string(window.max), true};
-        RegionList passing = CollectFragments(entry, sequence, positions, planes);
+        RegionList passing = CollectFragments(entry, sequence, positions, planes, request.digest);
         candidates.push_back({index, std::move(entry), *fragment, std::move(passing)});
     }
     return candidates;

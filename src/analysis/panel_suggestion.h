@@ -20,6 +20,7 @@ struct SuggestionRequest {
     int32_t last = 1;
     std::size_t count = 4;
     int32_t toleranceMillipercent = 5000;  // 5 %, a typical agarose gel
+    DigestOptions digest{};                // topology and strands searched
 };
 
 // One chosen enzyme: the entry as it goes into the conditions file (checked,

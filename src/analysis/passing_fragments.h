@@ -30,13 +30,47 @@ inline constexpr std::size_t kEntriesWorthBitmaps = 3;
 // one search to build, so they pay from a few searches on.
 std::optional<BaseBitmaps> BitmapsForSearches(const Sequence& sequence, std::size_t searches);
 
+// Calls visit(region) for each fragment on a linear molecule that passes
+// the window, ascending: the ends cut at 1 and N + 1, so with sites
+// P1 < ... < Pc the fragments are (1, P1), (P1, P2), ..., (Pc, N), of sizes
+// P1 - 1, ..., N + 1 - Pc; a site at 1 adds no empty fragment, and with no
+// site the one fragment (1, N) has size N.
+template <typename Visit>
+void ForEachPassingLinearFragment(const PositionTable& positions, int32_t n,
+                                  const SizeWindow& window, Visit visit) {
+    const int64_t count = positions.Count();
+    if (count == 0) {
+        if (window.Passes(n)) {
+            visit(Region{1, n});
+        }
+        return;
+    }
+    const auto at = [&](int64_t i) { return positions[static_cast<std::size_t>(i)]; };
+    if (at(1) > 1 && window.Passes(at(1) - 1)) {
+        visit(Region{1, static_cast<int32_t>(at(1))});
+    }
+    for (int64_t i = 1; i < count; ++i) {
+        if (window.Passes(at(i + 1) - at(i))) {
+            visit(Region{static_cast<int32_t>(at(i)), static_cast<int32_t>(at(i + 1))});
+        }
+    }
+    if (window.Passes(int64_t{n} + 1 - at(count))) {
+        visit(Region{static_cast<int32_t>(at(count)), n});
+    }
+}
+
 // Calls visit(region) for each fragment between neighbouring occurrences
 // that passes the window, in the order a build meets them: a passing
 // closing fragment (across the origin) is split into (1, P1), visited
-// first, and (Pc, N), visited last.
+// first, and (Pc, N), visited last. A table searched as linear gets the
+// linear fragments instead.
 template <typename Visit>
 void ForEachPassingFragment(const PositionTable& positions, int32_t n, const SizeWindow& window,
                             Visit visit) {
+    if (positions.linear) {
+        ForEachPassingLinearFragment(positions, n, window, visit);
+        return;
+    }
     const int64_t count = positions.Count();
     if (count == 0) {
         return;

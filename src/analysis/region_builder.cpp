@@ -13,9 +13,10 @@
 namespace tessaly {
 
 RegionList CollectFragments(const EnzymeEntry& entry, const Sequence& sequence,
-                            PositionTable& positions, const BaseBitmaps* bitmaps) {
+                            PositionTable& positions, const BaseBitmaps* bitmaps,
+                            const DigestOptions& digest) {
     const SizeWindow window = ReadSizeWindow(entry);
-    FindSites(entry.site, sequence, bitmaps, positions);
+    FindSites(entry.site, sequence, bitmaps, positions, digest);
     RegionList fragments;
     ForEachPassingFragment(positions, SequenceLength(sequence), window,
                            [&](const Region& fragment) { fragments.push_back(fragment); });
@@ -140,15 +141,24 @@ std::size_t CheckedCount(const ConditionsList& conditions) {
 // table reused from entry to entry.
 class FragmentSource {
   public:
-    FragmentSource(const Sequence& sequence, const ConditionsList& conditions)
-        : sequence_(sequence), bitmaps_(BitmapsForSearches(sequence, CheckedCount(conditions))) {}
+    FragmentSource(const Sequence& sequence, const ConditionsList& conditions,
+                   const DigestOptions& digest)
+        : sequence_(sequence),
+          digest_(digest),
+          bitmaps_(BitmapsForSearches(sequence, Searches(conditions, digest))) {}
 
     RegionList Of(const EnzymeEntry& entry) {
-        return CollectFragments(entry, sequence_, positions_, bitmaps_ ? &*bitmaps_ : nullptr);
+        return CollectFragments(entry, sequence_, positions_, bitmaps_ ? &*bitmaps_ : nullptr,
+                                digest_);
     }
 
   private:
+    static std::size_t Searches(const ConditionsList& conditions, const DigestOptions& digest) {
+        return CheckedCount(conditions) * (digest.bothStrands ? 2 : 1);
+    }
+
     const Sequence& sequence_;
+    DigestOptions digest_;
     std::optional<BaseBitmaps> bitmaps_;
     PositionTable positions_;
 };
@@ -176,7 +186,7 @@ bool Multiplies(const RegionList& current, const RegionList& fragments) {
 RegionList BuildInListOrder(const Sequence& sequence, const ConditionsList& conditions,
                             const MapOptions& options) {
     RegionList current = WholeSequence(sequence);
-    FragmentSource source(sequence, conditions);
+    FragmentSource source(sequence, conditions, options.digest);
     RegionList scratch;  // the other of two lists that trade places each step
     bool countedAhead = options.memoryBudget == kNoMemoryLimit;
     const std::span<const EnzymeEntry> entries = conditions.entries;
@@ -206,7 +216,7 @@ RegionList BuildInListOrder(const Sequence& sequence, const ConditionsList& cond
 
 RegionList BuildRegions(const Sequence& sequence, const ConditionsList& conditions,
                         const MapOptions& options) {
-    return options.distinct ? BuildDistinctMap(sequence, conditions, options.memoryBudget)
+    return options.distinct ? BuildDistinctMap(sequence, conditions, options)
                             : BuildInListOrder(sequence, conditions, options);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "analysis/site_finder.h"
+#include "domain/digest_options.h"
 #include "domain/enzyme_entry.h"
 #include "domain/region.h"
 #include "domain/sequence.h"
@@ -22,6 +23,8 @@ struct MapOptions {
     bool distinct = false;
     // The bytes the build's region lists may take at once.
     uint64_t memoryBudget = kNoMemoryLimit;
+    // The molecule's topology and the strands searched.
+    DigestOptions digest{};
 };
 
 // The stretches of the circle that lie, for every checked entry in list
@@ -43,8 +46,10 @@ RegionList BuildRegions(const Sequence& sequence, const ConditionsList& conditio
 // pass its size window. A passing closing fragment (across the origin) is
 // split into (1, P1) at the front and (Pc, N) at the back.
 // `bitmaps`, when given, are the sequence's base bitmaps, built once per map.
+// On a linear molecule the fragments are the linear ones, ascending.
 RegionList CollectFragments(const EnzymeEntry& entry, const Sequence& sequence,
-                            PositionTable& positions, const BaseBitmaps* bitmaps = nullptr);
+                            PositionTable& positions, const BaseBitmaps* bitmaps = nullptr,
+                            const DigestOptions& digest = {});
 
 // Replaces `current` with its overlaps with `fragments` (sharing a boundary
 // position counts), in the order of the nested loop "for each current

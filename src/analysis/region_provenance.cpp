@@ -20,15 +20,25 @@ struct Piece {
 // The pieces of one entry in the build's order: (1, P1) of a passing closing
 // fragment first, then the other passing fragments, then (Pc, N). Only the
 // closing fragment starts at Pc, so a last piece starting there marks it.
+// On a linear molecule the last fragment, from the last site (or 1, with no
+// site) to N, holds one base more than its ends' difference.
 std::vector<Piece> PassingPieces(const EnzymeEntry& entry, const Sequence& sequence,
-                                 PositionTable& positions) {
-    const RegionList stretches = CollectFragments(entry, sequence, positions);
+                                 PositionTable& positions, const DigestOptions& digest) {
+    const RegionList stretches = CollectFragments(entry, sequence, positions, nullptr, digest);
     const int64_t count = positions.Count();
     std::vector<Piece> pieces;
     pieces.reserve(stretches.size());
     for (const Region& stretch : stretches) {
         pieces.push_back(
             {stretch, {stretch.First, stretch.Last, int64_t{stretch.Last} - stretch.First}});
+    }
+    if (positions.linear) {
+        const int64_t lastStart = count == 0 ? 1 : positions[count];
+        if (!pieces.empty() && pieces.back().stretch.First == lastStart &&
+            pieces.back().stretch.Last == SequenceLength(sequence)) {
+            ++pieces.back().whole.size;
+        }
+        return pieces;
     }
     const bool closingPassed = !pieces.empty() && pieces.back().stretch.First == positions[count];
     if (closingPassed) {
@@ -62,12 +72,13 @@ struct ProvenanceWalk::Entry {
     }
 };
 
-ProvenanceWalk::ProvenanceWalk(const Sequence& sequence, const ConditionsList& conditions) {
+ProvenanceWalk::ProvenanceWalk(const Sequence& sequence, const ConditionsList& conditions,
+                               const DigestOptions& digest) {
     PositionTable positions;
     for (std::size_t index = 0; index < conditions.entries.size(); ++index) {
         const EnzymeEntry& entry = conditions.entries[index];
         if (entry.checked) {
-            entries_.push_back({index, PassingPieces(entry, sequence, positions), 0});
+            entries_.push_back({index, PassingPieces(entry, sequence, positions, digest), 0});
             holders_.push_back({index, std::nullopt});
         }
     }
@@ -86,8 +97,9 @@ const std::vector<ProvenanceWalk::Holder>& ProvenanceWalk::Explain(const Region&
 
 std::vector<EntryProvenance> ExplainRegions(const Sequence& sequence,
                                             const ConditionsList& conditions,
-                                            const RegionList& regions) {
-    ProvenanceWalk walk(sequence, conditions);
+                                            const RegionList& regions,
+                                            const DigestOptions& digest) {
+    ProvenanceWalk walk(sequence, conditions, digest);
     std::vector<EntryProvenance> provenance;
     for (std::size_t index = 0; index < conditions.entries.size(); ++index) {
         if (conditions.entries[index].checked) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "domain/digest_options.h"
 #include "domain/enzyme_entry.h"
 #include "domain/region.h"
 #include "domain/sequence.h"
@@ -14,7 +15,8 @@ namespace tessaly {
 
 // A whole fragment of an entry, from one occurrence of its site to the next.
 // The closing fragment runs across the origin, so there `first` is greater
-// than `last` (or equal, for a site that occurs once).
+// than `last` (or equal, for a site that occurs once). On a linear molecule
+// the end fragments are (1, P1) and (Pc, N), of sizes P1 - 1 and N + 1 - Pc.
 struct WholeFragment {
     int32_t first = 0;
     int32_t last = 0;
@@ -42,7 +44,8 @@ class ProvenanceWalk {
         std::optional<WholeFragment> fragment;
     };
 
-    ProvenanceWalk(const Sequence& sequence, const ConditionsList& conditions);
+    ProvenanceWalk(const Sequence& sequence, const ConditionsList& conditions,
+                   const DigestOptions& digest = {});
     ProvenanceWalk(ProvenanceWalk&&) noexcept;
     ProvenanceWalk& operator=(ProvenanceWalk&&) noexcept;
     ~ProvenanceWalk();
@@ -65,7 +68,8 @@ class ProvenanceWalk {
 // entry.
 std::vector<EntryProvenance> ExplainRegions(const Sequence& sequence,
                                             const ConditionsList& conditions,
-                                            const RegionList& regions);
+                                            const RegionList& regions,
+                                            const DigestOptions& digest = {});
 
 // The index of the first region of the chain that holds `position`.
 std::optional<std::size_t> RegionHolding(const RegionList& regions, int32_t position);

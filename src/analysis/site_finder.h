@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/anchored_scan.h"
 #include "analysis/base_bitmaps.h"
+#include "domain/digest_options.h"
 #include "domain/sequence.h"
 
 namespace tessaly {
@@ -16,8 +18,11 @@ namespace tessaly {
 // the first position one turn further round the circle. Entries are 64-bit
 // so the closing entry cannot overflow; the table grows as needed and is
 // reused from call to call, keeping its capacity.
+// On a linear molecule (`linear`) the closing entry is kept but means
+// nothing: the ends cut instead, and no occurrence runs across them.
 struct PositionTable {
     std::vector<int64_t> entries{0};
+    bool linear = false;
 
     int64_t Count() const { return entries[0]; }
     int64_t operator[](std::size_t index) const { return entries[index]; }
@@ -34,6 +39,18 @@ void FindSites(std::string_view site, const Sequence& sequence, PositionTable& p
 // for all its sites.
 void FindSites(std::string_view site, const Sequence& sequence, const BaseBitmaps* bitmaps,
                PositionTable& positions);
+
+// The same as the digest reads it: with `digest.bothStrands`, the starts of
+// the site and of its reverse complement, each start once, ascending; with
+// `digest.linear`, only occurrences that end by position N, and the table
+// marked linear.
+void FindSites(std::string_view site, const Sequence& sequence, const BaseBitmaps* bitmaps,
+               PositionTable& positions, const DigestOptions& digest);
+
+// The IUPAC reverse complement of a site (A-T, C-G, R-Y, K-M, B-V, D-H; S, W
+// and N their own). Any other byte, which no base matches unless it is one,
+// stays as it is.
+std::string ReverseComplement(std::string_view site);
 
 // The same with a chosen kernel, so tests can hold every one to the same
 // results.

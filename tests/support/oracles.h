@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/iupac.h"
+#include "domain/digest_options.h"
 #include "domain/enzyme_entry.h"
 #include "domain/region.h"
 #include "domain/sequence.h"
@@ -55,11 +56,79 @@ inline RegionList PlainIntersect(const RegionList& current, const RegionList& fr
     return result;
 }
 
-inline RegionList PlainFragments(const EnzymeEntry& entry, const Sequence& sequence) {
+// The other strand of a sequence of the four bases, read 5' to 3'.
+inline Sequence PlainOtherStrand(const Sequence& sequence) {
+    Sequence other;
+    for (auto letter = sequence.rbegin(); letter != sequence.rend(); ++letter) {
+        switch (*letter) {
+            case 'A': other.push_back('T'); break;
+            case 'C': other.push_back('G'); break;
+            case 'G': other.push_back('C'); break;
+            default: other.push_back('A'); break;
+        }
+    }
+    return other;
+}
+
+// The digest's starts the long way round: the site searched on the given
+// strand and, for both strands, on the other strand itself, each match there
+// turned into the start of its leftmost base on the given strand; on a
+// linear molecule only matches that end by position N. The sequence must
+// hold only the four bases.
+inline std::vector<int64_t> PlainDigestSites(const std::string& site, const Sequence& sequence,
+                                             const DigestOptions& digest) {
+    const auto n = static_cast<int64_t>(sequence.size());
+    const auto l = static_cast<int64_t>(site.size());
+    std::vector<int64_t> starts = PlainFindSites(site, sequence);
+    if (digest.bothStrands) {
+        for (const int64_t j : PlainFindSites(site, PlainOtherStrand(sequence))) {
+            int64_t start = n - j - l + 2;
+            if (start < 1) {
+                start += n;
+            }
+            starts.push_back(start);
+        }
+    }
+    if (digest.linear) {
+        std::erase_if(starts, [&](int64_t start) { return start + l - 1 > n; });
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    return starts;
+}
+
+// A linear molecule's passing fragments: the ends cut at 1 and N + 1, each
+// fragment runs from one cut to the next (the last one stops at N).
+inline RegionList PlainLinearFragments(const EnzymeEntry& entry, const Sequence& sequence,
+                                       const DigestOptions& digest) {
     const int32_t min = ParseSize(entry.minSize);
     const int32_t max = ParseSize(entry.maxSize);
     const auto n = static_cast<int64_t>(sequence.size());
-    std::vector<int64_t> p = PlainFindSites(entry.site, sequence);
+    std::vector<int64_t> cuts = PlainDigestSites(entry.site, sequence, digest);
+    cuts.insert(cuts.begin(), 1);
+    cuts.push_back(n + 1);
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    RegionList fragments;
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const int64_t size = cuts[i + 1] - cuts[i];
+        if (min < size && size < max) {
+            fragments.push_back(
+                {static_cast<int32_t>(cuts[i]), static_cast<int32_t>(std::min(cuts[i + 1], n))});
+        }
+    }
+    return fragments;
+}
+
+inline RegionList PlainFragments(const EnzymeEntry& entry, const Sequence& sequence,
+                                 const DigestOptions& digest = {}) {
+    if (digest.linear) {
+        return PlainLinearFragments(entry, sequence, digest);
+    }
+    const int32_t min = ParseSize(entry.minSize);
+    const int32_t max = ParseSize(entry.maxSize);
+    const auto n = static_cast<int64_t>(sequence.size());
+    std::vector<int64_t> p = digest.bothStrands ? PlainDigestSites(entry.site, sequence, digest)
+                                                : PlainFindSites(entry.site, sequence);
     RegionList fragments;
     if (p.empty()) {
         return fragments;
@@ -80,11 +149,12 @@ inline RegionList PlainFragments(const EnzymeEntry& entry, const Sequence& seque
     return fragments;
 }
 
-inline RegionList PlainBuildRegions(const Sequence& sequence, const ConditionsList& conditions) {
+inline RegionList PlainBuildRegions(const Sequence& sequence, const ConditionsList& conditions,
+                                    const DigestOptions& digest = {}) {
     RegionList current{{1, static_cast<int32_t>(sequence.size())}};
     for (const auto& entry : conditions.entries) {
         if (entry.checked) {
-            current = PlainIntersect(current, PlainFragments(entry, sequence));
+            current = PlainIntersect(current, PlainFragments(entry, sequence, digest));
         }
     }
     return current;
