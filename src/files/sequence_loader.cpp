@@ -236,6 +236,30 @@ void LoadSequence(const std::string& path, Sequence& result, ProgressSink& progr
     });
 }
 
+void LoadFileText(const std::string& path, std::string& text, ProgressSink& progress) {
+    LoadWithProgress(text, progress, [&] {
+        FileDescriptor file = OpenSequenceFile(path);
+        const int64_t size = SizeOf(file);
+        if (size > kLargestSequenceFile) {
+            throw TooLarge(path);
+        }
+        progress.SetMaximum(static_cast<int32_t>(size / static_cast<int64_t>(kChunkSize)));
+        text.reserve(static_cast<std::size_t>(size));
+        std::vector<char> chunk(kChunkSize);
+        std::size_t n = 0;
+        do {
+            progress.PumpEvents();
+            progress.Step();
+            n = ReadFully(file.Get(), chunk.data(), chunk.size());
+            if (text.size() + n > static_cast<std::size_t>(kLargestSequenceFile)) {
+                throw TooLarge(path);
+            }
+            text.append(chunk.data(), n);
+        } while (n == chunk.size());
+        file.Close();
+    });
+}
+
 void LoadSequence(std::istream& in, const std::string& name, Sequence& result,
                   ProgressSink& progress) {
     LoadSequenceInChunks(in, name, result, progress, kChunkSize);

@@ -25,6 +25,11 @@ inline constexpr int64_t kLargestSequenceFile = INT32_MAX;
 // open it meanwhile.
 void LoadSequence(const std::string& path, Sequence& result, ProgressSink& progress);
 
+// Replaces `text` with every byte of the file at `path`, with the progress,
+// errors and size limit of the load above. Record formats are read whole
+// before they are taken apart.
+void LoadFileText(const std::string& path, std::string& text, ProgressSink& progress);
+
 // The same load from an open stream, read from where it stands to its end;
 // `name` stands for the file in messages. Progress, letters, the size limit
 // and its message are the path version's. The size comes from seeking the

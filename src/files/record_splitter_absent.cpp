@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Builds whose compiler cannot compile SeqAn3 read raw files only.
+#include "domain/error.h"
+#include "files/record_splitter.h"
+
+namespace tessaly {
+
+bool ReadsRecordFormats() {
+    return false;
+}
+
+std::vector<RecordText> SplitRecords(std::string /*text*/, SequenceFormat format,
+                                     const std::string& name) {
+    throw Error("Cannot read file " + name + ": this build of Tessaly reads no " +
+                FormatName(format) + " files (build it with g++ to read them)");
+}
+
+}  // namespace tessaly

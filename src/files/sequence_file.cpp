@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "files/sequence_file.h"
+
+#include "domain/error.h"
+#include "files/record_header.h"
+#include "files/sequence_loader.h"
+
+namespace tessaly {
+
+namespace {
+
+char UpperBase(char letter) {
+    switch (letter) {
+        case 'A': case 'a': return 'A';
+        case 'C': case 'c': return 'C';
+        case 'G': case 'g': return 'G';
+        case 'T': case 't': return 'T';
+        default: return 0;
+    }
+}
+
+std::string Shown(char letter) {
+    const auto byte = static_cast<unsigned char>(letter);
+    if (byte >= 0x21 && byte < 0x7f) {
+        return std::string("'") + letter + "'";
+    }
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    return std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 15];
+}
+
+// The letters upper-cased; a letter other than A, C, G or T would shift
+// every later position against the file's own coordinates if dropped, so
+// it is refused.
+Sequence CheckedLetters(const RecordText& record, std::size_t number, const std::string& name) {
+    if (record.letters.size() > static_cast<std::size_t>(INT32_MAX)) {
+        throw Error("Cannot read file " + name + ": record " + std::to_string(number) +
+                    " is too long to map");
+    }
+    Sequence letters(record.letters.size(), 'A');
+    for (std::size_t i = 0; i < record.letters.size(); ++i) {
+        const char base = UpperBase(record.letters[i]);
+        if (base == 0) {
+            throw Error("Cannot read file " + name + ": record " + std::to_string(number) +
+                        " has " + Shown(record.letters[i]) + " at position " +
+                        std::to_string(i + 1) + "; only A, C, G and T can be mapped");
+        }
+        letters[i] = base;
+    }
+    return letters;
+}
+
+std::vector<RecordSummary> SummariesOf(const std::vector<RecordText>& records,
+                                       SequenceFormat format) {
+    std::vector<RecordSummary> summaries;
+    summaries.reserve(records.size());
+    for (const RecordText& record : records) {
+        summaries.push_back({RecordName(record.header, format), record.letters.size()});
+    }
+    return summaries;
+}
+
+}  // namespace
+
+void TakeRecord(const std::vector<RecordText>& records, std::size_t index,
+                SequenceFormat format, const std::string& name, Sequence& result,
+                SequenceFacts& facts) {
+    if (index >= records.size()) {
+        throw Error("Cannot read file " + name + ": it holds " + std::to_string(records.size()) +
+                    (records.size() == 1 ? " record" : " records") + ", not " +
+                    std::to_string(index + 1));
+    }
+    const RecordText& record = records[index];
+    Sequence letters = CheckedLetters(record, index + 1, name);
+    const auto length = static_cast<int32_t>(letters.size());
+    SequenceFacts taken;
+    taken.topology = RecordTopology(record.header, format);
+    taken.features = RecordFeatures(record.header, format, length);
+    taken.recordName = RecordName(record.header, format);
+    taken.recordNumber = index + 1;
+    taken.recordCount = records.size();
+    result = std::move(letters);
+    facts = std::move(taken);
+}
+
+bool LoadSequenceFile(const std::string& path, const RecordChooser& choose, Sequence& result,
+                      SequenceFacts& facts, ProgressSink& progress) {
+    const SequenceFormat format = FormatOfPath(path);
+    if (format == SequenceFormat::Raw) {
+        facts = SequenceFacts();
+        LoadSequence(path, result, progress);
+        return true;
+    }
+    try {
+        std::string text;
+        LoadFileText(path, text, progress);
+        const std::vector<RecordText> records = SplitRecords(std::move(text), format, path);
+        if (records.empty()) {
+            throw Error("Cannot read file " + path + ": it holds no " + FormatName(format) +
+                        " record");
+        }
+        std::size_t index = 0;
+        if (records.size() > 1) {
+            const std::optional<std::size_t> chosen = choose(SummariesOf(records, format));
+            if (!chosen) {
+                return false;
+            }
+            index = *chosen;
+        }
+        TakeRecord(records, index, format, path, result, facts);
+        return true;
+    } catch (...) {
+        result = Sequence();
+        facts = SequenceFacts();
+        throw;
+    }
+}
+
+}  // namespace tessaly

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "domain/progress_sink.h"
+#include "domain/sequence.h"
+#include "domain/sequence_record.h"
+#include "files/record_splitter.h"
+#include "files/sequence_formats.h"
+
+namespace tessaly {
+
+// One record of a file, as a chooser lists it.
+struct RecordSummary {
+    std::string name;
+    std::size_t length = 0;
+};
+
+// Picks the record to take (0-based) among those of a file with several,
+// or none to take nothing.
+using RecordChooser =
+    std::function<std::optional<std::size_t>(const std::vector<RecordSummary>& records)>;
+
+// Loads the sequence of the file at `path` in the format its name gives
+// (see FormatOfPath). A raw file is read exactly as LoadSequence reads it,
+// and its facts are the defaults. A record file is read whole, with the same
+// progress, and split into records; with several, `choose` picks one (a
+// file of one takes it without asking). Its letters must all be A, C, G or
+// T (either case, upper-cased); any other is refused with an error naming
+// the file, the record, the letter and its position.
+// Returns false, leaving `result` and `facts` as they were, when the chooser
+// picks none; on any failure `result` is emptied and the error thrown.
+bool LoadSequenceFile(const std::string& path, const RecordChooser& choose, Sequence& result,
+                      SequenceFacts& facts, ProgressSink& progress);
+
+// Takes record `index` (0-based) of `records`, read from the file `name` in
+// `format`: checks and upper-cases its letters and reads its facts.
+void TakeRecord(const std::vector<RecordText>& records, std::size_t index,
+                SequenceFormat format, const std::string& name, Sequence& result,
+                SequenceFacts& facts);
+
+}  // namespace tessaly
