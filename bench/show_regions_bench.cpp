@@ -23,6 +23,10 @@ class SilentDialogs : public tessaly::ui::UserDialogs {
     std::optional<std::string> AskText(QWidget*, const tessaly::ui::InputBoxSettings&) override {
         return std::nullopt;
     }
+    std::optional<std::size_t> ChooseItem(QWidget*,
+                                          const tessaly::ui::ItemChoiceSettings&) override {
+        return std::nullopt;
+    }
     void ShowError(QWidget*, const std::string&, const std::string&) override {}
 };
 

@@ -27,16 +27,4 @@ void WriteOutput(const std::optional<std::string>& path,
     buffer.Flush();
 }
 
-Sequence LoadSequenceFile(const std::string& path) {
-    std::unique_ptr<ProgressSink> progress;
-    if (::isatty(STDERR_FILENO) != 0) {
-        progress = std::make_unique<TerminalProgressSink>(stderr);
-    } else {
-        progress = std::make_unique<NullProgressSink>();
-    }
-    Sequence sequence;
-    LoadSequence(path, sequence, *progress);
-    return sequence;
-}
-
 }  // namespace tessaly

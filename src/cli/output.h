@@ -15,8 +15,4 @@ namespace tessaly {
 void WriteOutput(const std::optional<std::string>& path,
                  const std::function<void(std::ostream&)>& write);
 
-// Loads a sequence file, drawing a progress bar when standard error is a
-// terminal.
-Sequence LoadSequenceFile(const std::string& path);
-
 }  // namespace tessaly

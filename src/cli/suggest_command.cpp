@@ -9,6 +9,7 @@
 #include "cli/command_arguments.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/sequence_options.h"
 #include "cli/usage_error.h"
 #include "domain/error.h"
 #include "domain/size_rule.h"
@@ -22,12 +23,14 @@ namespace {
 const char* const kSuggestHelp =
     "usage: tessaly-cli suggest SEQUENCE CATALOGUE FIRST LAST [-n COUNT]\n"
     "                           [--tolerance PERCENT] [-o CONDITIONS]\n"
+    "                           [--record N] [--linear | --circular] [--both-strands]\n"
     "Chooses up to COUNT enzymes (default 4) of the two-line catalogue whose\n"
     "fragments pin down FIRST..LAST (1-based, inclusive) best: each step takes\n"
     "the enzyme whose fragment holding the stretch, with a window PERCENT\n"
     "either side of its size (default 5), leaves the smallest map. Writes the\n"
     "chosen enzymes, checked, as a conditions file to CONDITIONS or standard\n"
-    "output, and one line per step to standard error.\n";
+    "output, and one line per step to standard error. See map --help for the\n"
+    "sequence options.\n";
 
 const std::string kHelpHint = " (see 'tessaly-cli suggest --help')";
 
@@ -82,7 +85,9 @@ void ReportStep(std::size_t number, const SuggestionStep& step) {
 }  // namespace
 
 void RunSuggestCommand(const std::vector<std::string>& arguments) {
-    const auto parsed = ParseCommandArguments("suggest", arguments, {"-n", "--tolerance", "-o"}, 4);
+    const auto parsed = ParseCommandArguments(
+        "suggest", arguments, Joined({"-n", "--tolerance", "-o"}, kSequenceValueOptions), 4,
+        SequenceFlags(true));
     if (parsed.help) {
         std::fputs(kSuggestHelp, stdout);
         return;
@@ -96,7 +101,9 @@ void RunSuggestCommand(const std::vector<std::string>& arguments) {
     if (const auto tolerance = parsed.Option("--tolerance")) {
         request.toleranceMillipercent = ParseTolerance(*tolerance);
     }
-    const Sequence sequence = LoadSequenceFile(parsed.positional[0]);
+    const CommandSequence loaded = LoadCommandSequence(parsed, parsed.positional[0]);
+    const Sequence& sequence = loaded.bases;
+    request.digest = loaded.digest;
     ConditionsList catalogue;
     ReadEnzymeList(parsed.positional[1], catalogue);
 

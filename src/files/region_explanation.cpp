@@ -4,13 +4,16 @@
 #include <array>
 #include <string>
 
+#include "analysis/feature_overlap.h"
 #include "files/text_output.h"
 
 namespace tessaly {
 
 void WriteRegionExplanation(std::ostream& out, const Sequence& sequence,
-                            const ConditionsList& conditions, const RegionList& regions) {
-    ProvenanceWalk walk(sequence, conditions);
+                            const ConditionsList& conditions, const RegionList& regions,
+                            const DigestOptions& digest, const std::vector<Feature>& features) {
+    ProvenanceWalk walk(sequence, conditions, digest);
+    FeatureWalk featureWalk(features);
     std::string line;  // one buffer for every line: a map can explain millions of regions
     std::size_t number = 0;
     for (const Region& region : regions) {
@@ -36,6 +39,12 @@ void WriteRegionExplanation(std::ostream& out, const Sequence& sequence,
             AppendDecimal(line, fragment.last);
             line += '\t';
             AppendDecimal(line, fragment.size);
+            WriteLine(out, line);
+        }
+        for (const std::size_t feature : featureWalk.Overlapping(region)) {
+            line.clear();
+            line += "\tFeature\t";
+            line += FeatureText(features[feature]);
             WriteLine(out, line);
         }
     }

@@ -25,6 +25,7 @@
 #include "ui/data_folders.h"
 #include "ui/handlers.h"
 #include "ui/item_views.h"
+#include "ui/text_codec.h"
 #include "ui/written_font.h"
 
 namespace tessaly::ui {
@@ -149,6 +150,11 @@ void TMapForm::ShowRegions(const RegionList& regions, int32_t n) {
 }
 
 void TMapForm::ShowRegions(const RegionList& regions, int32_t n, RegionExplainer explain) {
+    ShowRegions(regions, n, std::move(explain), FeatureNamer());
+}
+
+void TMapForm::ShowRegions(const RegionList& regions, int32_t n, RegionExplainer explain,
+                           FeatureNamer features) {
     table_.ShowRegions(regions, explain);
     show();
     raise();
@@ -160,6 +166,7 @@ void TMapForm::ShowRegions(const RegionList& regions, int32_t n, RegionExplainer
     pictureRegions_.swap(drawn);
     pictureLength_ = n;
     pictureExplainer_.swap(explain);
+    pictureFeatures_.swap(features);
     PointerLabel->clear();
     SavePictureButton->setEnabled(true);
     RadioButton1->setChecked(true);
@@ -190,16 +197,20 @@ QString TMapForm::PointerText(const QPoint& point) const {
     if (!position) {
         return {};
     }
+    const std::string features =
+        pictureFeatures_ ? pictureFeatures_(Region{*position, *position}) : std::string();
+    const QString featuresText = features.empty() ? QString() : "; " + ToQt(features);
     const std::optional<std::size_t> index = RegionHolding(pictureRegions_, *position);
     if (!index) {
-        return QString("Position %1: no region").arg(*position);
+        return QString("Position %1: no region").arg(*position) + featuresText;
     }
     const Region& region = pictureRegions_[*index];
     return QString("Position %1: region %2 (%3..%4)")
-        .arg(*position)
-        .arg(*index + 1)
-        .arg(region.First)
-        .arg(region.Last);
+               .arg(*position)
+               .arg(*index + 1)
+               .arg(region.First)
+               .arg(region.Last) +
+           featuresText;
 }
 
 QString TMapForm::PictureToolTip(const QPoint& point) const {

@@ -40,12 +40,16 @@ class TMapForm : public QWidget {
     // The same, with the explainer of the build behind the tooltips of the
     // table's rows and of the picture's regions.
     void ShowRegions(const RegionList& regions, int32_t n, RegionExplainer explain);
+    // The same, with what names the features at a position for the readout.
+    void ShowRegions(const RegionList& regions, int32_t n, RegionExplainer explain,
+                     FeatureNamer features);
     const QImage& Picture() const { return picture_; }
     RegionTableModel& Table() { return table_; }
 
     // What the readout shows for a point of `Map`: "Position <p>: region <k>
-    // (<first>..<last>)" or "Position <p>: no region"; empty off the image
-    // or before a map was drawn.
+    // (<first>..<last>)" or "Position <p>: no region", followed by "; " and
+    // the features there when the sequence has any; empty off the image or
+    // before a map was drawn.
     QString PointerText(const QPoint& point) const;
     // The tooltip for a point of `Map`: that of the region under it, empty
     // where no region lies.
@@ -87,6 +91,7 @@ class TMapForm : public QWidget {
     RegionList pictureRegions_;
     int32_t pictureLength_ = 0;
     RegionExplainer pictureExplainer_;
+    FeatureNamer pictureFeatures_;
 };
 
 }  // namespace tessaly::ui

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "analysis/feature_overlap.h"
 #include "analysis/region_builder.h"
 #include "analysis/region_provenance.h"
 #include "domain/size_rule.h"
@@ -21,7 +22,7 @@
 #include "files/fragment_export.h"
 #include "files/memory_budget.h"
 #include "files/path_names.h"
-#include "files/sequence_loader.h"
+#include "files/sequence_file.h"
 #include "ui/Filez.h"
 #include "ui/Map.h"
 #include "ui/Unit2.h"
@@ -40,13 +41,29 @@ constexpr int kListColumnWidth = 80;
 
 constexpr const char* kSequenceChanged = "The sequence has changed since this map was built.";
 
+constexpr const char* kSequenceFilter =
+    "Sequences|*.SEQ|GenBank|*.gb;*.gbk;*.genbank;*.gbff|FASTA|*.fa;*.fasta;*.fna;*.fas;*.ffn|"
+    "EMBL|*.embl;*.emb|All files|*";
+
+// The features that overlap a stretch, in file order, as one line.
+std::string FeatureLine(const std::vector<Feature>& features, const Region& region) {
+    std::string line;
+    for (const std::size_t index : FeaturesOverlapping(features, region)) {
+        line += (line.empty() ? "" : "; ") + FeatureText(features[index]);
+    }
+    return line;
+}
+
 // One line per checked entry, in list order, naming its fragment that holds
 // the region: "DraI: fragment 2308..2900, size 592"; a closing fragment
-// reads "fragment 4500..120 across the origin, size 725".
+// reads "fragment 4500..120 across the origin, size 725". Then one line per
+// feature of the sequence that overlaps the region.
 std::vector<std::string> ProvenanceLines(const Sequence& sequence, const ConditionsList& conditions,
+                                         const DigestOptions& digest,
+                                         const std::vector<Feature>& features,
                                          const Region& region) {
     std::vector<std::string> lines;
-    for (const EntryProvenance& entry : ExplainRegions(sequence, conditions, {region})) {
+    for (const EntryProvenance& entry : ExplainRegions(sequence, conditions, {region}, digest)) {
         std::string line = conditions.entries[entry.entryIndex].name + ": ";
         const std::optional<WholeFragment>& fragment = entry.holding.front();
         if (!fragment) {
@@ -54,13 +71,17 @@ std::vector<std::string> ProvenanceLines(const Sequence& sequence, const Conditi
         } else {
             line += "fragment " + std::to_string(fragment->first) + ".." +
                     std::to_string(fragment->last);
-            // Only the closing fragment ends at or before where it starts.
-            if (fragment->first >= fragment->last) {
+            // Only the closing fragment ends at or before where it starts;
+            // a linear molecule has none.
+            if (!digest.linear && fragment->first >= fragment->last) {
                 line += " across the origin";
             }
             line += ", size " + std::to_string(fragment->size);
         }
         lines.push_back(std::move(line));
+    }
+    for (const std::size_t index : FeaturesOverlapping(features, region)) {
+        lines.push_back("Feature: " + FeatureText(features[index]));
     }
     return lines;
 }
@@ -107,6 +128,17 @@ void TKMapping::BuildControls() {
     DistinctCheckBox->setToolTip(
         "List each stretch once: where several enzymes cut at one position, that position is "
         "otherwise repeated for every way their fragments meet there.");
+    // Set from each loaded record's topology; raw and FASTA files are
+    // circular.
+    LinearCheckBox = NamedCheckBox(this, "LinearCheckBox", "Linear molecule");
+    LinearCheckBox->setToolTip(
+        "The molecule has two ends: no site runs across them, and they cut like sites at "
+        "position 1 and past the last position.");
+    // Off at start, so that sites are searched on the given strand only.
+    BothStrandsCheckBox = NamedCheckBox(this, "BothStrandsCheckBox", "Both strands");
+    BothStrandsCheckBox->setToolTip(
+        "Also find each site where its reverse complement lies on the given strand: a site "
+        "that is not a palindrome (BsaI GGTCTC) is otherwise missed on the other strand.");
     OpenRFLButton = NamedButton(this, "OpenRFLButton", "Open RFL");
     SaveRFLButton = NamedButton(this, "SaveRFLButton", "Save RFL");
 
@@ -120,7 +152,9 @@ void TKMapping::BuildControls() {
     for (QPushButton* button : {AddButton, RedButton, DelButton, MapButton, SelectAllButton}) {
         buttons->addWidget(button);
     }
-    buttons->addWidget(DistinctCheckBox);
+    for (QCheckBox* box : {DistinctCheckBox, LinearCheckBox, BothStrandsCheckBox}) {
+        buttons->addWidget(box);
+    }
     buttons->addStretch();
     grid->addLayout(buttons, 3, 1);
     auto* files = new QHBoxLayout;
@@ -132,7 +166,8 @@ void TKMapping::BuildControls() {
     grid->setColumnStretch(0, 1);
 
     SetTabOrder({ListView1, AddButton, RedButton, DelButton, SeqFileEdit, ChangeButton, MapButton,
-                 SaveButton, SelectAllButton, DistinctCheckBox, OpenRFLButton, SaveRFLButton});
+                 SaveButton, SelectAllButton, DistinctCheckBox, LinearCheckBox, BothStrandsCheckBox,
+                 OpenRFLButton, SaveRFLButton});
 }
 
 void TKMapping::ConnectHandlers() {
@@ -158,18 +193,48 @@ std::string TKMapping::SequenceFileText() const {
     return FromQt(SeqFileEdit->text());
 }
 
+DigestOptions TKMapping::Digest() const {
+    return {.linear = LinearCheckBox->isChecked(), .bothStrands = BothStrandsCheckBox->isChecked()};
+}
+
 void TKMapping::ChangeButtonClick() {
-    OpenDialog1.SetPlace(DataFolder(workFolder_, "SEQ"), "Sequences|*.SEQ", "SEQ");
+    OpenDialog1.SetPlace(DataFolder(workFolder_, "SEQ"), kSequenceFilter, "SEQ");
     OpenDialog1.ClearFileName();
     if (!OpenDialog1.Execute(this)) {
         return;
     }
     const std::string path = OpenDialog1.FileName();
+    const QString shownBefore = SeqFileEdit->text();
     SeqFileEdit->setText(ToQt(FileNameOf(path)));
-    // The load empties the sequence before it can fail, so it counts as a
-    // change whatever its outcome.
+    // A failed load empties the sequence, so it counts as a change whatever
+    // its outcome; only a record choice the user cancels leaves the
+    // sequence, and the box, as they were.
     ++sequenceLoads_;
-    LoadSequence(path, sequence_, *peers_.progress);
+    const bool loaded = LoadSequenceFile(
+        path,
+        [&](const std::vector<RecordSummary>& records) { return ChooseRecord(path, records); },
+        sequence_, facts_, *peers_.progress);
+    if (!loaded) {
+        --sequenceLoads_;
+        SeqFileEdit->setText(shownBefore);
+        return;
+    }
+    LinearCheckBox->setChecked(facts_.topology == Topology::Linear);
+}
+
+std::optional<std::size_t> TKMapping::ChooseRecord(const std::string& path,
+                                                   const std::vector<RecordSummary>& records) {
+    ItemChoiceSettings settings{"Choose Record",
+                                FileNameOf(path) + " holds " + std::to_string(records.size()) +
+                                    " records. Load which one?",
+                                {}};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const std::string& name = records[i].name;
+        settings.items.push_back(std::to_string(i + 1) + ". " +
+                                 (name.empty() ? "(no name)" : name) + ", " +
+                                 std::to_string(records[i].length) + " bases");
+    }
+    return dialogs_.ChooseItem(this, settings);
 }
 
 void TKMapping::AddButtonClick() {
@@ -200,22 +265,33 @@ void TKMapping::ListView1ColumnClick(int column) {
 }
 
 void TKMapping::MapButtonClick() {
-    const RegionList regions = BuildRegions(
-        sequence_, conditions_,
-        {.distinct = DistinctCheckBox->isChecked(), .memoryBudget = mapMemoryBudget_()});
-    peers_.map->ShowRegions(regions, SequenceLength(sequence_), ExplainerOfThisBuild());
+    const DigestOptions digest = Digest();
+    const RegionList regions = BuildRegions(sequence_, conditions_,
+                                            {.distinct = DistinctCheckBox->isChecked(),
+                                             .memoryBudget = mapMemoryBudget_(),
+                                             .digest = digest});
+    peers_.map->ShowRegions(regions, SequenceLength(sequence_), ExplainerOfThisBuild(digest),
+                            FeatureNamerOfThisBuild());
 }
 
-RegionExplainer TKMapping::ExplainerOfThisBuild() const {
+RegionExplainer TKMapping::ExplainerOfThisBuild(const DigestOptions& digest) const {
     // The table and the picture each hold the explainer; they share one copy.
-    return
-        [&sequence = sequence_, &loads = sequenceLoads_, builtOn = sequenceLoads_,
-         conditions = std::make_shared<const ConditionsList>(conditions_)](const Region& region) {
-            if (loads != builtOn) {
-                return std::vector<std::string>{kSequenceChanged};
-            }
-            return ProvenanceLines(sequence, *conditions, region);
-        };
+    return [&sequence = sequence_, &facts = facts_, &loads = sequenceLoads_,
+            builtOn = sequenceLoads_, digest,
+            conditions = std::make_shared<const ConditionsList>(conditions_)](
+               const Region& region) {
+        if (loads != builtOn) {
+            return std::vector<std::string>{kSequenceChanged};
+        }
+        return ProvenanceLines(sequence, *conditions, digest, facts.features, region);
+    };
+}
+
+FeatureNamer TKMapping::FeatureNamerOfThisBuild() const {
+    return [&facts = facts_, &loads = sequenceLoads_, builtOn = sequenceLoads_](
+               const Region& region) {
+        return loads == builtOn ? FeatureLine(facts.features, region) : std::string();
+    };
 }
 
 void TKMapping::SaveButtonClick() {

@@ -4,13 +4,17 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "domain/enzyme_entry.h"
+#include "domain/digest_options.h"
 #include "domain/sequence.h"
+#include "domain/sequence_record.h"
 #include "ui/enzyme_list_model.h"
 #include "ui/error_reporter.h"
+#include "files/sequence_file.h"
 #include "ui/file_dialog.h"
 #include "ui/region_table_model.h"
 
@@ -53,6 +57,9 @@ class TKMapping : public QWidget {
     EnzymeListModel& ConditionsModel() { return conditionsModel_; }
     const ConditionsList& Conditions() const { return conditions_; }
     const Sequence& LoadedSequence() const { return sequence_; }
+    const SequenceFacts& LoadedFacts() const { return facts_; }
+    // The digest the check boxes ask for now.
+    DigestOptions Digest() const;
     const std::string& WorkFolder() const { return workFolder_; }
     std::string SequenceFileText() const;
 
@@ -79,6 +86,8 @@ class TKMapping : public QWidget {
     QPushButton* SaveButton;
     QPushButton* SelectAllButton;
     QCheckBox* DistinctCheckBox;
+    QCheckBox* LinearCheckBox;
+    QCheckBox* BothStrandsCheckBox;
     QPushButton* OpenRFLButton;
     QPushButton* SaveRFLButton;
     QLabel* Label1;
@@ -94,13 +103,19 @@ class TKMapping : public QWidget {
     // Explains the regions of the map being built, with a copy of the
     // conditions as they are now and the sequence as long as no other file
     // has been loaded into it.
-    RegionExplainer ExplainerOfThisBuild() const;
+    RegionExplainer ExplainerOfThisBuild(const DigestOptions& digest) const;
+    // Names the loaded sequence's features that overlap a stretch.
+    FeatureNamer FeatureNamerOfThisBuild() const;
+    // Asks which record to load from a file of several.
+    std::optional<std::size_t> ChooseRecord(const std::string& path,
+                                            const std::vector<RecordSummary>& records);
 
     UserDialogs& dialogs_;
     ErrorReporter& errors_;
     Peers peers_{};
     std::string workFolder_;
     Sequence sequence_;
+    SequenceFacts facts_;
     // Goes up each time a load replaces the sequence, so that an explainer
     // can tell that its map was built on an earlier one.
     uint64_t sequenceLoads_ = 0;

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
@@ -70,6 +71,31 @@ std::optional<std::string> QtUserDialogs::AskText(QWidget* parent,
         return std::nullopt;
     }
     return FromQt(edit->text());
+}
+
+std::optional<std::size_t> QtUserDialogs::ChooseItem(QWidget* parent,
+                                                     const ItemChoiceSettings& settings) {
+    QDialog box(parent);
+    box.setWindowTitle(ToQt(settings.caption));
+    auto* prompt = new QLabel(ToQt(settings.prompt), &box);
+    auto* list = new QListWidget(&box);
+    list->setObjectName("ItemList");
+    for (const std::string& item : settings.items) {
+        list->addItem(ToQt(item));
+    }
+    list->setCurrentRow(0);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &box, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(prompt);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    if (box.exec() != QDialog::Accepted || list->currentRow() < 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(list->currentRow());
 }
 
 void QtUserDialogs::ShowError(QWidget* parent, const std::string& caption,

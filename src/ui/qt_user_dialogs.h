@@ -9,12 +9,14 @@ namespace tessaly::ui {
 
 // The real dialogs: Qt's file dialog set up from the settings (no question
 // before overwriting, a typed name of a missing file accepted), a small
-// input box, and a critical message box.
+// input box, a list to pick from, and a critical message box.
 class QtUserDialogs : public UserDialogs {
   public:
     std::optional<std::string> ChooseFile(QWidget* parent, FileDialogKind kind,
                                           const FileDialogSettings& settings) override;
     std::optional<std::string> AskText(QWidget* parent, const InputBoxSettings& settings) override;
+    std::optional<std::size_t> ChooseItem(QWidget* parent,
+                                          const ItemChoiceSettings& settings) override;
     void ShowError(QWidget* parent, const std::string& caption, const std::string& text) override;
 };
 

@@ -18,6 +18,9 @@ namespace tessaly::ui {
 // region. Made by the main window at Build Map, so it explains with the
 // conditions of that build however the list has changed since.
 using RegionExplainer = std::function<std::vector<std::string>(const Region&)>;
+// The features that overlap a stretch, as one line ("araC, CDS 1163..2041;
+// ..."), empty where there are none.
+using FeatureNamer = std::function<std::string(const Region&)>;
 
 // The tooltip of a region: "Region <number>: <first>..<last>" and then the
 // explainer's lines. A failure of the explainer shows as its message in

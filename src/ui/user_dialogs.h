@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -30,6 +32,13 @@ struct InputBoxSettings {
     int maxLength = 255;
 };
 
+// A modal list to pick one line from, the first one selected.
+struct ItemChoiceSettings {
+    std::string caption;
+    std::string prompt;
+    std::vector<std::string> items;
+};
+
 // Every modal question the windows ask goes through here, so that tests can
 // answer them and check how they were set up.
 class UserDialogs {
@@ -42,6 +51,9 @@ class UserDialogs {
     // The typed text, or nothing when the user cancels.
     virtual std::optional<std::string> AskText(QWidget* parent,
                                                const InputBoxSettings& settings) = 0;
+    // The index of the picked line, or nothing when the user cancels.
+    virtual std::optional<std::size_t> ChooseItem(QWidget* parent,
+                                                  const ItemChoiceSettings& settings) = 0;
     // A modal error box with one OK button.
     virtual void ShowError(QWidget* parent, const std::string& caption,
                            const std::string& text) = 0;

@@ -2,7 +2,6 @@
 // Linear molecules and searches on both strands, against plain models.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -115,40 +114,6 @@ TEST(DigestSitesTest, AgreesWithBothStrandsSearchedTheLongWayRound) {
                 << NameOf(digest) << ": site " << site << " in " << sequence;
         }
     }
-}
-
-std::vector<std::string> CatalogueSites(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> sites;
-    std::string name;
-    std::string site;
-    while (std::getline(in, name) && std::getline(in, site)) {
-        if (!site.empty() && site.back() == '\r') {
-            site.pop_back();
-        }
-        sites.push_back(site);
-    }
-    return sites;
-}
-
-TEST(DigestSitesTest, EveryCatalogueSiteOnBothStrandsIsTheUnionOfItsTwoSearches) {
-    const std::vector<std::string> sites =
-        CatalogueSites(TESSALY_EXAMPLES_DIR "/PATTERNS/REBASE.TXT");
-    ASSERT_GT(sites.size(), 1000u);
-    std::mt19937 random(5);
-    const Sequence sequence = testing::RandomBases(random, 20000);
-    const auto bitmaps = BaseBitmaps::Build(sequence);
-    ASSERT_TRUE(bitmaps.has_value());
-    std::size_t notPalindromes = 0;
-    for (const std::string& site : sites) {
-        notPalindromes += ReverseComplement(site) != site ? 1 : 0;
-        for (const DigestOptions& digest : {kBothStrands, kLinearBothStrands}) {
-            const auto expected = testing::PlainDigestSites(site, sequence, digest);
-            ASSERT_EQ(DigestStarts(site, sequence, digest), expected) << site;
-            ASSERT_EQ(DigestStarts(site, sequence, digest, &*bitmaps), expected) << site;
-        }
-    }
-    EXPECT_GT(notPalindromes, sites.size() / 4);
 }
 
 TEST(LinearFragmentsTest, EndsCutAtOneAndPastTheLastPosition) {

@@ -662,8 +662,9 @@ TEST(CliErrors, ShowsHelpWithStatusZero) {
         // Help is asked: the other arguments are not looked at.
         {{"map", "/no/such.seq", "-h"},
          "usage: tessaly-cli map SEQUENCE CONDITIONS [-o REPORT] [--picture IMAGE]\n"},
-        {{"sites", "--help"}, "usage: tessaly-cli sites SEQUENCE SITE\n"},
-        {{"export", "--help", "1"}, "usage: tessaly-cli export SEQUENCE FIRST SECOND [-o FILE]\n"},
+        {{"sites", "--help"}, "usage: tessaly-cli sites SEQUENCE SITE [--record N]"},
+        {{"export", "--help", "1"},
+         "usage: tessaly-cli export SEQUENCE FIRST SECOND [-o FILE] [--record N]\n"},
         {{"suggest", "--help"},
          "usage: tessaly-cli suggest SEQUENCE CATALOGUE FIRST LAST [-n COUNT]\n"},
         {{"catalogue", "-h"}, "usage: tessaly-cli catalogue FILE [-o CATALOGUE]\n"},

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -74,6 +75,36 @@ class RealDialogsTest : public QObject {
         const Shown shown = WhatTheFileDialogShows([&] { open.Execute(nullptr); });
         QCOMPARE(shown.folder, QString::fromStdString(work.Path().string()));
         QCOMPARE(shown.typeBox, QString("Sequences"));
+    }
+
+    void TheItemListShowsEveryLineAndGivesThePickedOne() {
+        ui::QtUserDialogs dialogs;
+        const ui::ItemChoiceSettings settings{"Record", "Which record?", {"a", "b", "c"}};
+        QStringList shown;
+        int selectedAtStart = -1;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* list = box == nullptr ? nullptr : box->findChild<QListWidget*>("ItemList");
+            if (list == nullptr) {
+                return;
+            }
+            QCOMPARE(box->windowTitle(), QString("Record"));
+            for (int row = 0; row < list->count(); ++row) {
+                shown.append(list->item(row)->text());
+            }
+            selectedAtStart = list->currentRow();
+            list->setCurrentRow(2);
+            box->accept();
+        });
+        QCOMPARE(dialogs.ChooseItem(nullptr, settings), std::optional<std::size_t>(2));
+        QCOMPARE(shown, QStringList({"a", "b", "c"}));
+        QCOMPARE(selectedAtStart, 0);
+        QTimer::singleShot(0, [] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                box->reject();
+            }
+        });
+        QCOMPARE(dialogs.ChooseItem(nullptr, settings), std::optional<std::size_t>());
     }
 };
 

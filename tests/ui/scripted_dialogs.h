@@ -33,6 +33,17 @@ class ScriptedDialogs : public ui::UserDialogs {
         textCalls.push_back(settings);
         return Next(textAnswers);
     }
+    std::optional<std::size_t> ChooseItem(QWidget*,
+                                          const ui::ItemChoiceSettings& settings) override {
+        itemCalls.push_back(settings);
+        if (itemAnswers.empty()) {
+            ++unanswered;
+            return std::nullopt;
+        }
+        const auto answer = itemAnswers.front();
+        itemAnswers.pop_front();
+        return answer;
+    }
     void ShowError(QWidget*, const std::string& caption, const std::string& text) override {
         errors.push_back({caption, text});
     }
@@ -41,6 +52,8 @@ class ScriptedDialogs : public ui::UserDialogs {
     std::deque<std::optional<std::string>> textAnswers;
     std::vector<FileCall> fileCalls;
     std::vector<ui::InputBoxSettings> textCalls;
+    std::deque<std::optional<std::size_t>> itemAnswers;
+    std::vector<ui::ItemChoiceSettings> itemCalls;
     std::vector<ErrorCall> errors;
     int unanswered = 0;
 
