@@ -45,8 +45,7 @@ constexpr std::array<char, 256> MakeComplements() {
 constexpr std::array<char, 256> kComplements = MakeComplements();
 
 // Adds the starts of `other` to those of `positions`, each start once.
-void UniteStarts(PositionTable& positions, const PositionTable& other,
-                 const Sequence& sequence) {
+void UniteStarts(PositionTable& positions, const PositionTable& other, const Sequence& sequence) {
     auto& entries = positions.entries;
     const auto starts = [](const PositionTable& table) {
         const auto begin = table.entries.begin() + 1;

@@ -42,8 +42,7 @@ std::unique_ptr<ProgressSink> ProgressForTerminal() {
     return std::make_unique<NullProgressSink>();
 }
 
-void SayWhichRecord(const std::string& path, const SequenceFacts& facts,
-                    std::size_t length) {
+void SayWhichRecord(const std::string& path, const SequenceFacts& facts, std::size_t length) {
     const std::string line = "File " + path + " holds " + std::to_string(facts.recordCount) +
                              " records; took record " + std::to_string(facts.recordNumber) +
                              (facts.recordName.empty() ? "" : ", " + facts.recordName) + " (" +

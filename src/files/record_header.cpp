@@ -146,8 +146,7 @@ void AddPartSpans(std::string_view part, int32_t length, RegionList& spans) {
 // The parts of "op(a,b,...)" for op complement, join or order, taken apart
 // recursively, or the location itself when it is a simple part.
 void AddLocationSpans(std::string_view location, int32_t length, RegionList& spans) {
-    static constexpr std::array<std::string_view, 3> kOperators{"complement(", "join(",
-                                                                "order("};
+    static constexpr std::array<std::string_view, 3> kOperators{"complement(", "join(", "order("};
     for (std::string_view op : kOperators) {
         if (StartsWith(location, op) && location.back() == ')') {
             std::string_view inner = location.substr(op.size(), location.size() - op.size() - 1);
@@ -223,15 +222,16 @@ std::vector<RawFeature> RawFeatures(const std::vector<std::string>& lines) {
     std::vector<RawFeature> features;
     for (const std::string& line : lines) {
         const std::string_view text = line;
-        const bool startsFeature = text.size() > 5 && Trimmed(text.substr(0, 5)).empty() &&
-                                   !IsSpace(text[5]);
+        const bool startsFeature =
+            text.size() > 5 && Trimmed(text.substr(0, 5)).empty() && !IsSpace(text[5]);
         if (startsFeature) {
             const std::vector<std::string_view> words = Words(text);
-            features.push_back({std::string(words[0]),
-                                words.size() > 1 ? std::string(Trimmed(text.substr(
-                                                       text.find(words[0]) + words[0].size())))
-                                                 : std::string(),
-                                {}});
+            features.push_back(
+                {std::string(words[0]),
+                 words.size() > 1
+                     ? std::string(Trimmed(text.substr(text.find(words[0]) + words[0].size())))
+                     : std::string(),
+                 {}});
             continue;
         }
         if (features.empty()) {
@@ -242,8 +242,8 @@ std::vector<RawFeature> RawFeatures(const std::vector<std::string>& lines) {
         if (StartsWith(content, "/")) {
             const std::size_t equals = content.find('=');
             feature.qualifiers.emplace_back(
-                std::string(content.substr(1, equals == std::string_view::npos ? equals
-                                                                               : equals - 1)),
+                std::string(
+                    content.substr(1, equals == std::string_view::npos ? equals : equals - 1)),
                 equals == std::string_view::npos ? std::string()
                                                  : std::string(content.substr(equals + 1)));
         } else if (!feature.qualifiers.empty()) {

@@ -29,8 +29,7 @@ Topology RecordTopology(std::string_view header, SequenceFormat format);
 // positions (a stretch a..b with a > b runs across the origin). Parts on
 // other records (ACC:1..5) are left out; a location that cannot be read
 // gives no stretch, and the feature is kept for its name.
-std::vector<Feature> RecordFeatures(std::string_view header, SequenceFormat format,
-                                    int32_t length);
+std::vector<Feature> RecordFeatures(std::string_view header, SequenceFormat format, int32_t length);
 
 // The stretches of one location ("complement(join(18..20,1..3))").
 RegionList LocationSpans(std::string_view location, int32_t length);

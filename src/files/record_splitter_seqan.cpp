@@ -25,11 +25,9 @@ struct PlainLetterTraits : seqan3::sequence_file_input_default_traits_dna {
     using id_container = std::basic_string<Alphabet>;
 };
 
-using RecordInput =
-    seqan3::sequence_file_input<PlainLetterTraits,
-                                seqan3::fields<seqan3::field::id, seqan3::field::seq>,
-                                seqan3::type_list<seqan3::format_fasta, seqan3::format_genbank,
-                                                  seqan3::format_embl>>;
+using RecordInput = seqan3::sequence_file_input<
+    PlainLetterTraits, seqan3::fields<seqan3::field::id, seqan3::field::seq>,
+    seqan3::type_list<seqan3::format_fasta, seqan3::format_genbank, seqan3::format_embl>>;
 
 // A read-only stream buffer over text in memory that tells how far its
 // reader has come.
@@ -43,9 +41,12 @@ class TextBuffer : public std::streambuf {
 
 RecordInput OpenInput(std::istream& in, SequenceFormat format) {
     switch (format) {
-        case SequenceFormat::GenBank: return RecordInput{in, seqan3::format_genbank{}};
-        case SequenceFormat::Embl: return RecordInput{in, seqan3::format_embl{}};
-        default: return RecordInput{in, seqan3::format_fasta{}};
+        case SequenceFormat::GenBank:
+            return RecordInput{in, seqan3::format_genbank{}};
+        case SequenceFormat::Embl:
+            return RecordInput{in, seqan3::format_embl{}};
+        default:
+            return RecordInput{in, seqan3::format_fasta{}};
     }
 }
 

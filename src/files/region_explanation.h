@@ -4,8 +4,8 @@
 #include <ostream>
 
 #include "analysis/region_provenance.h"
-#include "domain/enzyme_entry.h"
 #include "domain/digest_options.h"
+#include "domain/enzyme_entry.h"
 #include "domain/region.h"
 #include "domain/sequence.h"
 #include "domain/sequence_record.h"

@@ -11,11 +11,20 @@ namespace {
 
 char UpperBase(char letter) {
     switch (letter) {
-        case 'A': case 'a': return 'A';
-        case 'C': case 'c': return 'C';
-        case 'G': case 'g': return 'G';
-        case 'T': case 't': return 'T';
-        default: return 0;
+        case 'A':
+        case 'a':
+            return 'A';
+        case 'C':
+        case 'c':
+            return 'C';
+        case 'G':
+        case 'g':
+            return 'G';
+        case 'T':
+        case 't':
+            return 'T';
+        default:
+            return 0;
     }
 }
 
@@ -61,9 +70,8 @@ std::vector<RecordSummary> SummariesOf(const std::vector<RecordText>& records,
 
 }  // namespace
 
-void TakeRecord(const std::vector<RecordText>& records, std::size_t index,
-                SequenceFormat format, const std::string& name, Sequence& result,
-                SequenceFacts& facts) {
+void TakeRecord(const std::vector<RecordText>& records, std::size_t index, SequenceFormat format,
+                const std::string& name, Sequence& result, SequenceFacts& facts) {
     if (index >= records.size()) {
         throw Error("Cannot read file " + name + ": it holds " + std::to_string(records.size()) +
                     (records.size() == 1 ? " record" : " records") + ", not " +

@@ -40,8 +40,7 @@ bool LoadSequenceFile(const std::string& path, const RecordChooser& choose, Sequ
 
 // Takes record `index` (0-based) of `records`, read from the file `name` in
 // `format`: checks and upper-cases its letters and reads its facts.
-void TakeRecord(const std::vector<RecordText>& records, std::size_t index,
-                SequenceFormat format, const std::string& name, Sequence& result,
-                SequenceFacts& facts);
+void TakeRecord(const std::vector<RecordText>& records, std::size_t index, SequenceFormat format,
+                const std::string& name, Sequence& result, SequenceFacts& facts);
 
 }  // namespace tessaly

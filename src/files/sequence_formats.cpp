@@ -46,10 +46,14 @@ SequenceFormat FormatOfPath(const std::string& path) {
 
 const char* FormatName(SequenceFormat format) {
     switch (format) {
-        case SequenceFormat::Fasta: return "FASTA";
-        case SequenceFormat::GenBank: return "GenBank";
-        case SequenceFormat::Embl: return "EMBL";
-        case SequenceFormat::Raw: break;
+        case SequenceFormat::Fasta:
+            return "FASTA";
+        case SequenceFormat::GenBank:
+            return "GenBank";
+        case SequenceFormat::Embl:
+            return "EMBL";
+        case SequenceFormat::Raw:
+            break;
     }
     return "raw";
 }

@@ -224,10 +224,10 @@ void TKMapping::ChangeButtonClick() {
 
 std::optional<std::size_t> TKMapping::ChooseRecord(const std::string& path,
                                                    const std::vector<RecordSummary>& records) {
-    ItemChoiceSettings settings{"Choose Record",
-                                FileNameOf(path) + " holds " + std::to_string(records.size()) +
-                                    " records. Load which one?",
-                                {}};
+    ItemChoiceSettings settings{
+        "Choose Record",
+        FileNameOf(path) + " holds " + std::to_string(records.size()) + " records. Load which one?",
+        {}};
     for (std::size_t i = 0; i < records.size(); ++i) {
         const std::string& name = records[i].name;
         settings.items.push_back(std::to_string(i + 1) + ". " +
@@ -276,22 +276,22 @@ void TKMapping::MapButtonClick() {
 
 RegionExplainer TKMapping::ExplainerOfThisBuild(const DigestOptions& digest) const {
     // The table and the picture each hold the explainer; they share one copy.
-    return [&sequence = sequence_, &facts = facts_, &loads = sequenceLoads_,
-            builtOn = sequenceLoads_, digest,
-            conditions = std::make_shared<const ConditionsList>(conditions_)](
-               const Region& region) {
-        if (loads != builtOn) {
-            return std::vector<std::string>{kSequenceChanged};
-        }
-        return ProvenanceLines(sequence, *conditions, digest, facts.features, region);
-    };
+    return
+        [&sequence = sequence_, &facts = facts_, &loads = sequenceLoads_, builtOn = sequenceLoads_,
+         digest,
+         conditions = std::make_shared<const ConditionsList>(conditions_)](const Region& region) {
+            if (loads != builtOn) {
+                return std::vector<std::string>{kSequenceChanged};
+            }
+            return ProvenanceLines(sequence, *conditions, digest, facts.features, region);
+        };
 }
 
 FeatureNamer TKMapping::FeatureNamerOfThisBuild() const {
-    return [&facts = facts_, &loads = sequenceLoads_, builtOn = sequenceLoads_](
-               const Region& region) {
-        return loads == builtOn ? FeatureLine(facts.features, region) : std::string();
-    };
+    return
+        [&facts = facts_, &loads = sequenceLoads_, builtOn = sequenceLoads_](const Region& region) {
+            return loads == builtOn ? FeatureLine(facts.features, region) : std::string();
+        };
 }
 
 void TKMapping::SaveButtonClick() {

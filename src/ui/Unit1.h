@@ -8,13 +8,13 @@
 #include <string>
 #include <utility>
 
-#include "domain/enzyme_entry.h"
 #include "domain/digest_options.h"
+#include "domain/enzyme_entry.h"
 #include "domain/sequence.h"
 #include "domain/sequence_record.h"
+#include "files/sequence_file.h"
 #include "ui/enzyme_list_model.h"
 #include "ui/error_reporter.h"
-#include "files/sequence_file.h"
 #include "ui/file_dialog.h"
 #include "ui/region_table_model.h"
 

@@ -48,13 +48,13 @@ TEST(ReverseComplementTest, PairsEveryIupacCodeAndKeepsOtherBytes) {
         const char* site;
         const char* complement;
     } cases[] = {
-        {"GGTCTC", "GAGACC"},        // BsaI, not a palindrome
-        {"GATC", "GATC"},            // a palindrome
-        {"ACGT", "ACGT"},            //
-        {"RYKMBVDH", "DHBVKMRY"},    // the paired codes
-        {"SWN", "NWS"},              // their own complement
+        {"GGTCTC", "GAGACC"},      // BsaI, not a palindrome
+        {"GATC", "GATC"},          // a palindrome
+        {"ACGT", "ACGT"},          //
+        {"RYKMBVDH", "DHBVKMRY"},  // the paired codes
+        {"SWN", "NWS"},            // their own complement
         {"GCNNNNNNNGC", "GCNNNNNNNGC"},
-        {"aZ.T", "A.Za"},            // bytes outside the codes stay
+        {"aZ.T", "A.Za"},  // bytes outside the codes stay
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -69,10 +69,8 @@ TEST(DigestSitesTest, ExamplesOfStrandsAndEnds) {
     const auto n = static_cast<int64_t>(sequence.size());
     ASSERT_EQ(n, 22);
     EXPECT_EQ(DigestStarts("GGTCTC", sequence, kCircular), (std::vector<int64_t>{3}));
-    EXPECT_EQ(DigestStarts("GGTCTC", sequence, kBothStrands),
-              (std::vector<int64_t>{3, 12, 19}));
-    EXPECT_EQ(DigestStarts("GGTCTC", sequence, kLinearBothStrands),
-              (std::vector<int64_t>{3, 12}));
+    EXPECT_EQ(DigestStarts("GGTCTC", sequence, kBothStrands), (std::vector<int64_t>{3, 12, 19}));
+    EXPECT_EQ(DigestStarts("GGTCTC", sequence, kLinearBothStrands), (std::vector<int64_t>{3, 12}));
     EXPECT_EQ(DigestStarts("GAGA", sequence, kCircular), (std::vector<int64_t>{12, 19}));
     // TCTC, GAGA's other strand, adds 5.
     EXPECT_EQ(DigestStarts("GAGA", sequence, kBothStrands), (std::vector<int64_t>{5, 12, 19}));
@@ -186,12 +184,9 @@ TEST(LinearFragmentsTest, SuggestionsTakeTheLinearFragmentThatHoldsTheTarget) {
         int32_t last;
         std::optional<WholeFragment> expected;
     } cases[] = {
-        {18, 20, WholeFragment{17, 20, 4}},
-        {1, 1, WholeFragment{1, 11, 10}},
-        {2, 11, WholeFragment{1, 11, 10}},
-        {11, 11, WholeFragment{1, 11, 10}},
-        {12, 17, WholeFragment{11, 17, 6}},
-        {10, 12, std::nullopt},
+        {18, 20, WholeFragment{17, 20, 4}}, {1, 1, WholeFragment{1, 11, 10}},
+        {2, 11, WholeFragment{1, 11, 10}},  {11, 11, WholeFragment{1, 11, 10}},
+        {12, 17, WholeFragment{11, 17, 6}}, {10, 12, std::nullopt},
     };
     for (const auto& c : cases) {
         const SuggestionRequest request{

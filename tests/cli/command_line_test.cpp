@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include "analysis/map_layout.h"
 #include "cli/png_reading.h"
 #include "domain/region.h"
+#include "files/record_splitter.h"
 #include "support/child_process.h"
 #include "support/fault_kit.h"
 #include "support/oracles.h"
@@ -809,6 +811,114 @@ TEST(CliOutput, AMapOfMillionsOfRegionsIsWrittenAsItGoes) {
         EXPECT_NE(text.find("\r\n" + last + " \r\n"), std::string::npos);
         EXPECT_EQ(text.find("\r\nRegion " + last) != std::string::npos, c.explain);
     }
+}
+
+}  // namespace
+}  // namespace tessaly::testing
+
+namespace tessaly::testing {
+namespace {
+
+// Two GenBank records: a circle with GGTCTC at 3 and GAGACC at 13, and a
+// linear one with a letter N.
+constexpr const char* kTwoRecords =
+    "LOCUS       circle   20 bp    DNA     circular SYN\n"
+    "FEATURES             Location/Qualifiers\n"
+    "     CDS             join(18..20,1..4)\n"
+    "                     /label=\"orf\"\n"
+    "ORIGIN\n"
+    "        1 ttggtctctt ttgagacctt\n"
+    "//\n"
+    "LOCUS       broken   4 bp    DNA     linear SYN\n"
+    "ORIGIN\n"
+    "        1 acnt\n"
+    "//\n";
+
+TEST(CliSequenceOptions, StrandsTopologyAndRecordsOfTheSitesCommand) {
+    if (!ReadsRecordFormats()) {
+        GTEST_SKIP() << "this build reads no record formats";
+    }
+    TempFolder folder;
+    const std::string genbank = folder.Write("two.gb", kTwoRecords);
+    const std::string fasta =
+        folder.Write("one.fasta", ">t GGTCTC in the title\nTTGGTCTCTT\nTTGAGACCTT\n");
+    const std::string took =
+        "File " + genbank + " holds 2 records; took record 1, circle (20 bases)\n";
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"sites", genbank, "GGTCTC"}, 0, "3\n", took},
+        {{"sites", genbank, "GGTCTC", "--both-strands"}, 0, "3\n13\n", took},
+        {{"sites", genbank, "GGTCTC", "--record", "1", "--both-strands"}, 0, "3\n13\n", took},
+        {{"sites", fasta, "GGTCTC", "--both-strands"}, 0, "3\n13\n", ""},
+        // TTTT at 9, and across the origin (19, 20, 1, 2) only on a circle.
+        {{"sites", fasta, "TTTT"}, 0, "9\n19\n", ""},
+        {{"sites", fasta, "TTTT", "--linear"}, 0, "9\n", ""},
+        {{"sites", genbank, "TTTT", "--linear"}, 0, "9\n", took},
+        {{"sites", genbank, "A", "--record", "2"},
+         1,
+         "",
+         "Cannot read file " + genbank +
+             ": record 2 has 'n' at position 3; only A, C, G and T can be mapped.\n"},
+        {{"sites", genbank, "A", "--record", "3"},
+         1,
+         "",
+         "Cannot read file " + genbank + ": it holds 2 records, not 3.\n"},
+        {{"sites", fasta, "A", "--record", "2"},
+         1,
+         "",
+         "Cannot read file " + fasta + ": it holds 1 record, not 2.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Quoted(c.arguments));
+        const ProgramResult run = Cli(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"sites", fasta, "A", "--linear", "--circular"},
+          {"sites", fasta, "A", "--record", "0"},
+          {"sites", fasta, "A", "--record", "x"},
+          {"export", fasta, "1", "2", "--both-strands"}}) {
+        SCOPED_TRACE(Quoted(wrong));
+        const ProgramResult run = Cli(wrong);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(CliSequenceOptions, MapTakesTheRecordTopologyAndExplainsItsFeatures) {
+    if (!ReadsRecordFormats()) {
+        GTEST_SKIP() << "this build reads no record formats";
+    }
+    TempFolder folder;
+    const std::string genbank = folder.Write("two.gb", kTwoRecords);
+    const std::string conditions =
+        folder.Write("bsai.rfl", ConditionsFile({"Yes\tBsaI\tGGTCTC\t0\t100"}));
+    const auto map = [&](std::vector<std::string> more) {
+        std::vector<std::string> arguments{"map", genbank, conditions, "--explain"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return Cli(arguments);
+    };
+    // The circle: one closing fragment of 20 from 3, split at the origin.
+    const ProgramResult circle = map({});
+    EXPECT_EQ(circle.status, 0);
+    EXPECT_THAT(circle.out, ::testing::HasSubstr("1\t1\t3\r\n2\t3\t20\r\n"));
+    EXPECT_THAT(circle.out, ::testing::HasSubstr("Region 1\t1\t3\r\n\tBsaI\t3\t3\t20\r\n"
+                                                 "\tFeature\torf, CDS join(18..20,1..4)\r\n"));
+    // Linear and both strands: (1, 3), (3, 13) and (13, 20), the last of 8.
+    const ProgramResult linear = map({"--linear", "--both-strands"});
+    EXPECT_EQ(linear.status, 0);
+    EXPECT_THAT(linear.out, ::testing::HasSubstr("1\t1\t3\r\n2\t3\t13\r\n3\t13\t20\r\n"));
+    EXPECT_THAT(linear.out, ::testing::HasSubstr("Region 3\t13\t20\r\n\tBsaI\t13\t20\t8\r\n"
+                                                 "\tFeature\torf, CDS join(18..20,1..4)\r\n"));
+    EXPECT_THAT(linear.out,
+                ::testing::HasSubstr("Region 2\t3\t13\r\n\tBsaI\t3\t13\t10\r\n"
+                                     "\tFeature\torf, CDS join(18..20,1..4)\r\nRegion 3"));
 }
 
 }  // namespace

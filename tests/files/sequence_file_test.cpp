@@ -26,14 +26,14 @@ TEST(SequenceFormatsTest, TheNameEndDecidesTheFormat) {
         const char* path;
         SequenceFormat format;
     } cases[] = {
-        {"a/PBAD30.SEQ", SequenceFormat::Raw},       {"p.fa", SequenceFormat::Fasta},
-        {"p.FASTA", SequenceFormat::Fasta},          {"p.fna", SequenceFormat::Fasta},
-        {"p.Fas", SequenceFormat::Fasta},            {"p.ffn", SequenceFormat::Fasta},
-        {"p.gb", SequenceFormat::GenBank},           {"p.GBK", SequenceFormat::GenBank},
-        {"p.genbank", SequenceFormat::GenBank},      {"p.gbff", SequenceFormat::GenBank},
-        {"p.embl", SequenceFormat::Embl},            {"p.EMB", SequenceFormat::Embl},
-        {"p.fa.txt", SequenceFormat::Raw},           {"folder.gb/plain", SequenceFormat::Raw},
-        {"noextension", SequenceFormat::Raw},        {"p.fastq", SequenceFormat::Raw},
+        {"a/PBAD30.SEQ", SequenceFormat::Raw},  {"p.fa", SequenceFormat::Fasta},
+        {"p.FASTA", SequenceFormat::Fasta},     {"p.fna", SequenceFormat::Fasta},
+        {"p.Fas", SequenceFormat::Fasta},       {"p.ffn", SequenceFormat::Fasta},
+        {"p.gb", SequenceFormat::GenBank},      {"p.GBK", SequenceFormat::GenBank},
+        {"p.genbank", SequenceFormat::GenBank}, {"p.gbff", SequenceFormat::GenBank},
+        {"p.embl", SequenceFormat::Embl},       {"p.EMB", SequenceFormat::Embl},
+        {"p.fa.txt", SequenceFormat::Raw},      {"folder.gb/plain", SequenceFormat::Raw},
+        {"noextension", SequenceFormat::Raw},   {"p.fastq", SequenceFormat::Raw},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatOfPath(c.path), c.format) << c.path;
@@ -53,8 +53,8 @@ TEST(RecordHeaderTest, NamesAndTopologies) {
          SequenceFormat::GenBank, "pcr", Topology::Linear},
         {"LOCUS       linear   500 bp    DNA\n", SequenceFormat::GenBank, "linear",
          Topology::Unstated},
-        {"ID   X56734; SV 1; circular; genomic DNA; STD; PLN; 1859 BP.\nXX\n",
-         SequenceFormat::Embl, "X56734", Topology::Circular},
+        {"ID   X56734; SV 1; circular; genomic DNA; STD; PLN; 1859 BP.\nXX\n", SequenceFormat::Embl,
+         "X56734", Topology::Circular},
         {"ID   AB000263 standard; DNA; PRI; 368 BP.\n", SequenceFormat::Embl, "AB000263",
          Topology::Unstated},
         {"ID   L1; SV 1; linear; DNA; STD; SYN; 8 BP.\n", SequenceFormat::Embl, "L1",
@@ -290,11 +290,18 @@ TEST_F(RecordFileTest, DamagedFilesAreReadOrRefusedCleanly) {
         const auto& [format, seed] = seeds[static_cast<std::size_t>(round) % seeds.size()];
         std::string text = seed;
         for (int e = edits(random); e > 0 && !text.empty(); --e) {
-            const std::size_t at = std::uniform_int_distribution<std::size_t>(0, text.size() - 1)(random);
+            const std::size_t at =
+                std::uniform_int_distribution<std::size_t>(0, text.size() - 1)(random);
             switch (random() % 3) {
-                case 0: text[at] = kBytes[byte(random)]; break;
-                case 1: text.erase(at, random() % 8); break;
-                default: text.insert(at, 1, kBytes[byte(random)]); break;
+                case 0:
+                    text[at] = kBytes[byte(random)];
+                    break;
+                case 1:
+                    text.erase(at, random() % 8);
+                    break;
+                default:
+                    text.insert(at, 1, kBytes[byte(random)]);
+                    break;
             }
         }
         try {

@@ -61,10 +61,18 @@ inline Sequence PlainOtherStrand(const Sequence& sequence) {
     Sequence other;
     for (auto letter = sequence.rbegin(); letter != sequence.rend(); ++letter) {
         switch (*letter) {
-            case 'A': other.push_back('T'); break;
-            case 'C': other.push_back('G'); break;
-            case 'G': other.push_back('C'); break;
-            default: other.push_back('A'); break;
+            case 'A':
+                other.push_back('T');
+                break;
+            case 'C':
+                other.push_back('G');
+                break;
+            case 'G':
+                other.push_back('C');
+                break;
+            default:
+                other.push_back('A');
+                break;
         }
     }
     return other;

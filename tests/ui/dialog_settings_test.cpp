@@ -58,12 +58,12 @@ class DialogSettingsTest : public QObject {
   private slots:
     void OpenDialogsStartAfreshEveryTime() {
         Session s;
-        const QString sequences =
-            Describe(FileDialogKind::Open, {"", s.Folder("SEQ"), "",
-                                            "Sequences|*.SEQ|GenBank|*.gb;*.gbk;*.genbank;*.gbff|"
-                                            "FASTA|*.fa;*.fasta;*.fna;*.fas;*.ffn|EMBL|*.embl;*.emb|"
-                                            "All files|*",
-                                            "SEQ"});
+        const QString sequences = Describe(
+            FileDialogKind::Open, {"", s.Folder("SEQ"), "",
+                                   "Sequences|*.SEQ|GenBank|*.gb;*.gbk;*.genbank;*.gbff|"
+                                   "FASTA|*.fa;*.fasta;*.fna;*.fas;*.ffn|EMBL|*.embl;*.emb|"
+                                   "All files|*",
+                                   "SEQ"});
         const QString conditions = Describe(
             FileDialogKind::Open, {"", s.Folder("RFL"), "", "Fragment Length Files|*.RFL", "RFL"});
         QCOMPARE(s.main.WorkFolder(), s.work.Path());

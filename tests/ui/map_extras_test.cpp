@@ -14,6 +14,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,7 @@
 #include <optional>
 
 #include "domain/error.h"
+#include "files/record_splitter.h"
 #include "support/temp_folder.h"
 #include "window_driver.h"
 
@@ -268,6 +270,124 @@ class MapExtrasTest : public QObject {
         QCOMPARE(cell(1, 2), QString("40"));
         QCOMPARE(cell(2, 1), QString("40"));
         QCOMPARE(cell(2, 2), QString("70"));
+    }
+
+    void LinearAndBothStrandsAreOffAtStartAndFollowDistinct() {
+        testing::WindowsSession session;
+        auto& main = session.main;
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto* distinct = Find<QCheckBox>(main, "DistinctCheckBox");
+        auto* linear = Find<QCheckBox>(main, "LinearCheckBox");
+        auto* strands = Find<QCheckBox>(main, "BothStrandsCheckBox");
+        QCOMPARE(linear->text(), QString("Linear molecule"));
+        QCOMPARE(strands->text(), QString("Both strands"));
+        QVERIFY(!linear->isChecked());
+        QVERIFY(!strands->isChecked());
+        QVERIFY(linear->geometry().top() > distinct->geometry().bottom());
+        QVERIFY(strands->geometry().top() > linear->geometry().bottom());
+        QVERIFY(!strands->geometry().intersects(Find<QWidget>(main, "ListView1")->geometry()));
+        QVERIFY(!strands->geometry().intersects(Find<QWidget>(main, "OpenRFLButton")->geometry()));
+        QCOMPARE(distinct->nextInFocusChain(), static_cast<QWidget*>(linear));
+        QCOMPARE(linear->nextInFocusChain(), static_cast<QWidget*>(strands));
+        QCOMPARE(strands->nextInFocusChain(), Find<QWidget>(main, "OpenRFLButton"));
+    }
+
+    void BothStrandsAndLinearChangeTheMap() {
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
+        // BsaI's GGTCTC at 11, its reverse complement GAGACC at 31, T elsewhere.
+        std::string letters(50, 'T');
+        letters.replace(10, 6, "GGTCTC");
+        letters.replace(30, 6, "GAGACC");
+        testing::WriteBytes(work.File("SEQ/BSAI.SEQ"), letters);
+        LoadSequence(session, "SEQ/BSAI.SEQ");
+        main.ConditionsModel().ReplaceEntries({{"BsaI", "GGTCTC", "0", "100", true}});
+        ui::TMapForm& map = windows.MapForm();
+        const auto rows = [&] {
+            Click(main, "MapButton");
+            return testing::ColumnTexts(map.Table(), 1) + testing::ColumnTexts(map.Table(), 2);
+        };
+        // One strand: the one closing fragment 11..11 across the origin.
+        QCOMPARE(rows(), QStringList({"1", "11", "11", "50"}));
+        Find<QCheckBox>(main, "BothStrandsCheckBox")->setChecked(true);
+        QCOMPARE(rows(), QStringList({"1", "11", "31", "11", "31", "50"}));
+        // Linear: the ends cut too, and no fragment runs across them.
+        Find<QCheckBox>(main, "LinearCheckBox")->setChecked(true);
+        QCOMPARE(rows(), QStringList({"1", "11", "31", "11", "31", "50"}));
+        main.ConditionsModel().ReplaceEntries({{"BsaI", "GGTCTC", "15", "100", true}});
+        QCOMPARE(rows(), QStringList({"11", "31", "31", "50"}));
+        QCOMPARE(dialogs.errors.size(), std::size_t{0});
+    }
+
+    void ARecordFileSetsTheTopologyAndNamesItsFeatures() {
+        if (!ReadsRecordFormats()) {
+            QSKIP("this build reads no record formats");
+        }
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
+        testing::WriteBytes(work.File("SEQ/short.gb"),
+                            "LOCUS       short   40 bp    DNA     linear   SYN\n"
+                            "FEATURES             Location/Qualifiers\n"
+                            "     CDS             complement(3..20)\n"
+                            "                     /gene=\"abc\"\n"
+                            "ORIGIN\n"
+                            "        1 " +
+                                ShortSequence() + "\n//\n");
+        auto* linear = Find<QCheckBox>(main, "LinearCheckBox");
+        LoadSequence(session, "SEQ/short.gb");
+        QVERIFY(linear->isChecked());
+        QCOMPARE(QString::fromStdString(main.LoadedSequence()),
+                 QString::fromStdString(ShortSequence()));
+        main.ConditionsModel().ReplaceEntries({{"EcoRI", "GAATTC", "0", "100", true}});
+        Click(main, "MapButton");
+        ui::TMapForm& map = windows.MapForm();
+        QCOMPARE(testing::ColumnTexts(map.Table(), 1), QStringList({"1", "5", "15"}));
+        auto* readout = Find<QLabel>(map, "PointerLabel");
+        MovePointer(*map.Map, PixelOf(8, 40));
+        QCOMPARE(readout->text(),
+                 QString("Position 8: region 2 (5..15); abc, CDS complement(3..20)"));
+        MovePointer(*map.Map, PixelOf(30, 40));
+        QCOMPARE(readout->text(), QString("Position 30: region 3 (15..40)"));
+        QVERIFY(ToolTipShownAt(*map.Map, PixelOf(8, 40))
+                    .contains("Feature: abc, CDS complement(3..20)"));
+        QVERIFY(
+            ToolTipShownAt(*map.Map, PixelOf(8, 40)).contains("EcoRI: fragment 5..15, size 10"));
+
+        // A raw file says nothing: circular.
+        testing::WriteBytes(work.File("SEQ/SHORT.SEQ"), ShortSequence());
+        LoadSequence(session, "SEQ/SHORT.SEQ");
+        QVERIFY(!linear->isChecked());
+        QVERIFY(main.LoadedFacts().features.empty());
+        QCOMPARE(dialogs.errors.size(), std::size_t{0});
+    }
+
+    void AFileOfSeveralRecordsAsksWhichToLoad() {
+        if (!ReadsRecordFormats()) {
+            QSKIP("this build reads no record formats");
+        }
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
+        testing::WriteBytes(work.File("SEQ/two.fa"), ">first one\nACGTACGT\n>second\nGGGCCC\n");
+        LoadSequence(session, "SEQ/PBAD30.SEQ");
+        const std::string before = main.LoadedSequence();
+        auto* edit = Find<QLineEdit>(main, "SeqFileEdit");
+
+        LoadSequence(session, "SEQ/two.fa");  // the question is cancelled
+        QCOMPARE(dialogs.itemCalls.size(), std::size_t{1});
+        QCOMPARE(dialogs.itemCalls[0].caption, std::string("Choose Record"));
+        QCOMPARE(dialogs.itemCalls[0].prompt,
+                 std::string("two.fa holds 2 records. Load which one?"));
+        QCOMPARE(dialogs.itemCalls[0].items,
+                 (std::vector<std::string>{"1. first, 8 bases", "2. second, 6 bases"}));
+        QVERIFY(main.LoadedSequence() == before);
+        QCOMPARE(edit->text(), QString("PBAD30.SEQ"));
+
+        dialogs.itemAnswers.push_back(1);
+        LoadSequence(session, "SEQ/two.fa");
+        QCOMPARE(main.LoadedSequence(), std::string("GGGCCC"));
+        QCOMPARE(edit->text(), QString("two.fa"));
+        QCOMPARE(main.LoadedFacts().recordNumber, std::size_t{2});
+        QCOMPARE(dialogs.errors.size(), std::size_t{0});
     }
 
     void TheReadoutNamesThePositionAndRegionUnderThePointer() {
