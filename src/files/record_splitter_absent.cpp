@@ -9,6 +9,7 @@ bool ReadsRecordFormats() {
     return false;
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the signature of the SeqAn3 splitter
 std::vector<RecordText> SplitRecords(std::string /*text*/, SequenceFormat format,
                                      const std::string& name) {
     throw Error("Cannot read file " + name + ": this build of Tessaly reads no " +
