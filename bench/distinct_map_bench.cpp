@@ -53,6 +53,26 @@ void BM_DistinctRebaseMap(benchmark::State& state) {
 }
 BENCHMARK(BM_DistinctRebaseMap)->Arg(154'478)->Arg(5'000'000)->Unit(benchmark::kMillisecond);
 
+// The same map with every site searched on both strands, on a linear
+// molecule: the reverse complements of the catalogue's non-palindromes are
+// searched too.
+void BM_DistinctRebaseMapBothStrands(benchmark::State& state) {
+    Workload workload;
+    if (!MakeWorkload(state, workload)) {
+        return;
+    }
+    tessaly::RegionList regions;
+    const tessaly::MapOptions options{.distinct = true,
+                                      .digest = {.linear = true, .bothStrands = true}};
+    for (auto _ : state) {
+        regions = tessaly::BuildRegions(workload.sequence, workload.conditions, options);
+        benchmark::DoNotOptimize(regions.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["regions"] = static_cast<double>(regions.size());
+}
+BENCHMARK(BM_DistinctRebaseMapBothStrands)->Arg(5'000'000)->Unit(benchmark::kMillisecond);
+
 void BM_RebaseSitesAlone(benchmark::State& state) {
     Workload workload;
     if (!MakeWorkload(state, workload)) {

@@ -303,8 +303,9 @@ class MapExtrasTest : public QObject {
         LoadSequence(session, "SEQ/BSAI.SEQ");
         main.ConditionsModel().ReplaceEntries({{"BsaI", "GGTCTC", "0", "100", true}});
         ui::TMapForm& map = windows.MapForm();
-        const auto rows = [&] {
-            Click(main, "MapButton");
+        // clang 14 captures no structured binding: the session's own names.
+        const auto rows = [&session, &map] {
+            Click(session.main, "MapButton");
             return testing::ColumnTexts(map.Table(), 1) + testing::ColumnTexts(map.Table(), 2);
         };
         // One strand: the one closing fragment 11..11 across the origin.
