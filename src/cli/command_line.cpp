@@ -20,7 +20,11 @@ const char* const kOverview =
     "       tessaly-cli suggest SEQUENCE CATALOGUE FIRST LAST [-n COUNT]\n"
     "                           [--tolerance PERCENT] [-o CONDITIONS]\n"
     "       tessaly-cli catalogue FILE [-o CATALOGUE]\n"
+    "       tessaly-cli gel SEQUENCE CONDITIONS [-o GEL.png] [--svg GEL.svg] [--bands]\n"
+    "       tessaly-cli cuts SEQUENCE CATALOGUE [--min K] [--max K] [-o CATALOGUE]\n"
     "       tessaly-cli --help | COMMAND --help\n"
+    "Every command that reads a sequence also takes --record N and --linear or\n"
+    "--circular, and those that search sites --both-strands (see map --help).\n"
     "\n"
     "  map        build the map of a conditions file on a sequence and write the\n"
     "             fragment report (and the map picture as PNG, the regions as BED)\n"
@@ -28,7 +32,9 @@ const char* const kOverview =
     "  export     write the stretch between two coordinates as one line\n"
     "  suggest    choose the enzymes and windows of a catalogue that pin down a\n"
     "             stretch best, as a conditions file\n"
-    "  catalogue  turn a REBASE download into a two-line catalogue\n";
+    "  catalogue  turn a REBASE download into a two-line catalogue\n"
+    "  gel        draw the virtual gel of the checked enzymes' digests\n"
+    "  cuts       list how often each catalogue enzyme cuts the sequence\n";
 
 void Dispatch(const std::vector<std::string>& arguments) {
     if (arguments.empty()) {
@@ -48,6 +54,10 @@ void Dispatch(const std::vector<std::string>& arguments) {
         RunSuggestCommand(rest);
     } else if (command == "catalogue") {
         RunCatalogueCommand(rest);
+    } else if (command == "gel") {
+        RunGelCommand(rest);
+    } else if (command == "cuts") {
+        RunCutsCommand(rest);
     } else {
         throw UsageError("unknown command '" + command + "' (see 'tessaly-cli --help')");
     }

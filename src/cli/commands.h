@@ -13,5 +13,7 @@ void RunSitesCommand(const std::vector<std::string>& arguments);
 void RunExportCommand(const std::vector<std::string>& arguments);
 void RunSuggestCommand(const std::vector<std::string>& arguments);
 void RunCatalogueCommand(const std::vector<std::string>& arguments);
+void RunGelCommand(const std::vector<std::string>& arguments);
+void RunCutsCommand(const std::vector<std::string>& arguments);
 
 }  // namespace tessaly

@@ -113,6 +113,18 @@ void ToggleAllChecks(ConditionsList& list) {
     }
 }
 
+void ToggleChecksAmong(ConditionsList& list, const std::vector<bool>& among) {
+    bool anyUnchecked = false;
+    for (std::size_t i = 0; i < list.entries.size() && i < among.size(); ++i) {
+        anyUnchecked = anyUnchecked || (among[i] && !list.entries[i].checked);
+    }
+    for (std::size_t i = 0; i < list.entries.size() && i < among.size(); ++i) {
+        if (among[i]) {
+            list.entries[i].checked = anyUnchecked;
+        }
+    }
+}
+
 void DeleteSelectedEntries(ConditionsList& list, const std::vector<bool>& selected) {
     std::vector<EnzymeEntry> kept;
     kept.reserve(list.entries.size());

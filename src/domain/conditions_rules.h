@@ -23,6 +23,10 @@ std::vector<std::size_t> OrderByColumn(ConditionsList& list, int column);
 // Checks every entry when at least one is unchecked, else unchecks them all.
 void ToggleAllChecks(ConditionsList& list);
 
+// The same among the entries whose flag in `among` is set (one flag per
+// entry); the others keep their marks.
+void ToggleChecksAmong(ConditionsList& list, const std::vector<bool>& among);
+
 // Removes the entries whose flag in `selected` is set; the rest keep their
 // order. `selected` has one flag per entry.
 void DeleteSelectedEntries(ConditionsList& list, const std::vector<bool>& selected);

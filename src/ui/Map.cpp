@@ -23,6 +23,7 @@
 #include "ui/Unit1.h"
 #include "ui/controls.h"
 #include "ui/data_folders.h"
+#include "ui/gel_view.h"
 #include "ui/handlers.h"
 #include "ui/item_views.h"
 #include "ui/text_codec.h"
@@ -95,6 +96,7 @@ TMapForm::TMapForm(UserDialogs& dialogs, ErrorReporter& errors)
     BuildControls();
     ConnectChecked(RadioButton1, errors_, this, [this] { RadioButton1Click(); });
     ConnectChecked(RadioButton2, errors_, this, [this] { RadioButton2Click(); });
+    ConnectChecked(RadioButton3, errors_, this, [this] { RadioButton3Click(); });
     ConnectClick(SaveFragmentsButton, errors_, this, [this] { SaveFragmentsButtonClick(); });
     ConnectClick(SavePictureButton, errors_, this, [this] { SavePictureButtonClick(); });
 }
@@ -112,6 +114,13 @@ void TMapForm::BuildControls() {
     RadioButton2 = new QRadioButton("Table", this);
     RadioButton2->setObjectName("RadioButton2");
     RadioButton2->setGeometry(160, 456, 113, 17);
+    // Under Map, clear of the buttons and the readout.
+    RadioButton3 = new QRadioButton("Gel", this);
+    RadioButton3->setObjectName("RadioButton3");
+    RadioButton3->setGeometry(24, 480, 113, 17);
+    Gel = new GelView(this);
+    Gel->setGeometry(Map->geometry());
+    Gel->hide();
     FrTable = new QTableView(this);
     FrTable->setObjectName("FrTable");
     FrTable->setGeometry(144, 104, 377, 249);
@@ -143,6 +152,7 @@ void TMapForm::BuildControls() {
     SavePictureButton->setEnabled(false);
     // Only now, as the filter writes to the readout.
     Map->installEventFilter(this);
+    Gel->installEventFilter(this);
 }
 
 void TMapForm::ShowRegions(const RegionList& regions, int32_t n) {
@@ -226,6 +236,10 @@ QString TMapForm::PictureToolTip(const QPoint& point) const {
 }
 
 bool TMapForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Gel) {
+        errors_.Run(this, [this, event] { HandleGelEvent(*event); });
+        return event->type() == QEvent::ToolTip;
+    }
     if (watched != Map) {
         return QWidget::eventFilter(watched, event);
     }
@@ -259,14 +273,51 @@ void TMapForm::HandlePictureEvent(QEvent& event) {
     }
 }
 
+void TMapForm::HandleGelEvent(QEvent& event) {
+    switch (event.type()) {
+        case QEvent::MouseMove:
+            PointerLabel->setText(
+                Gel->BandTextAt(static_cast<QMouseEvent&>(event).position().toPoint()));
+            break;
+        case QEvent::Leave:
+        case QEvent::Hide:
+            PointerLabel->clear();
+            break;
+        case QEvent::ToolTip: {
+            const auto& help = static_cast<QHelpEvent&>(event);
+            const QString tip = Gel->BandTextAt(help.pos());
+            if (tip.isEmpty()) {
+                QToolTip::hideText();
+            } else {
+                QToolTip::showText(help.globalPos(), tip, Gel);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TMapForm::ShowGel(std::vector<GelLane> lanes) {
+    Gel->ShowLanes(std::move(lanes));
+}
+
 void TMapForm::RadioButton1Click() {
     Map->show();
     FrTable->hide();
+    Gel->hide();
 }
 
 void TMapForm::RadioButton2Click() {
     Map->hide();
     FrTable->show();
+    Gel->hide();
+}
+
+void TMapForm::RadioButton3Click() {
+    Map->hide();
+    FrTable->hide();
+    Gel->show();
 }
 
 void TMapForm::SaveFragmentsButtonClick() {
@@ -290,7 +341,9 @@ void TMapForm::SavePictureButtonClick() {
     if (!SavePictureDialog.Execute(this)) {
         return;
     }
-    WritePicture(SavePictureDialog.FileName(), picture_);
+    // The view shown is saved: the gel when it is, else the map picture.
+    const bool gelShown = RadioButton3->isChecked() && !Gel->Image().isNull();
+    WritePicture(SavePictureDialog.FileName(), gelShown ? Gel->Image() : picture_);
 }
 
 }  // namespace tessaly::ui

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "analysis/gel_lanes.h"
 #include "domain/region.h"
 #include "ui/error_reporter.h"
 #include "ui/file_dialog.h"
@@ -20,12 +21,14 @@ class QTableView;
 namespace tessaly::ui {
 
 class TKMapping;
+class GelView;
 
 // The map window: the last map as a picture (white regions on the black
 // strip of the whole sequence) or as a table, and the fragment report.
 // Over the picture a readout names the position and region under the
 // pointer; the regions of the table and of the picture explain themselves
-// in tooltips; the picture can be saved as PNG.
+// in tooltips; the picture can be saved as PNG. A third view shows the
+// virtual gel of the checked entries' digests.
 class TMapForm : public QWidget {
     Q_OBJECT
 
@@ -43,6 +46,8 @@ class TMapForm : public QWidget {
     // The same, with what names the features at a position for the readout.
     void ShowRegions(const RegionList& regions, int32_t n, RegionExplainer explain,
                      FeatureNamer features);
+    // Draws the gel of the map just shown, for the Gel view.
+    void ShowGel(std::vector<GelLane> lanes);
     const QImage& Picture() const { return picture_; }
     RegionTableModel& Table() { return table_; }
 
@@ -57,12 +62,15 @@ class TMapForm : public QWidget {
 
     void RadioButton1Click();
     void RadioButton2Click();
+    void RadioButton3Click();
     void SaveFragmentsButtonClick();
     void SavePictureButtonClick();
 
     QLabel* Map;
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;
+    QRadioButton* RadioButton3;
+    GelView* Gel;
     QTableView* FrTable;
     QPushButton* SaveFragmentsButton;
     QLabel* PointerLabel;
@@ -81,6 +89,7 @@ class TMapForm : public QWidget {
     // drawn image.
     std::optional<int32_t> PositionAt(const QPoint& point) const;
     void HandlePictureEvent(QEvent& event);
+    void HandleGelEvent(QEvent& event);
 
     ErrorReporter& errors_;
     TKMapping* mainWindow_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <optional>
 
 #include "analysis/feature_overlap.h"
+#include "analysis/gel_lanes.h"
 #include "analysis/region_builder.h"
 #include "analysis/region_provenance.h"
 #include "domain/size_rule.h"
@@ -182,6 +184,11 @@ void TKMapping::ConnectHandlers() {
     ConnectClick(SaveRFLButton, errors_, this, [this] { SaveRFLButtonClick(); });
     ConnectColumnClick(ListView1, errors_, this,
                        [this](int column) { ListView1ColumnClick(column); });
+    // The chooser counts cuts as these boxes read the sequence.
+    for (QCheckBox* box : {LinearCheckBox, BothStrandsCheckBox}) {
+        connect(box, &QCheckBox::toggled, this,
+                [this] { errors_.Run(this, [this] { RefreshChooserCuts(); }); });
+    }
 }
 
 void TKMapping::FormCreate() {
@@ -210,16 +217,33 @@ void TKMapping::ChangeButtonClick() {
     // its outcome; only a record choice the user cancels leaves the
     // sequence, and the box, as they were.
     ++sequenceLoads_;
-    const bool loaded = LoadSequenceFile(
-        path,
-        [&](const std::vector<RecordSummary>& records) { return ChooseRecord(path, records); },
-        sequence_, facts_, *peers_.progress);
+    bool loaded = false;
+    try {
+        loaded = LoadSequenceFile(
+            path,
+            [&](const std::vector<RecordSummary>& records) { return ChooseRecord(path, records); },
+            sequence_, facts_, *peers_.progress);
+    } catch (...) {
+        RefreshChooserCuts();  // the failed load left no sequence to count on
+        throw;
+    }
     if (!loaded) {
         --sequenceLoads_;
         SeqFileEdit->setText(shownBefore);
         return;
     }
-    LinearCheckBox->setChecked(facts_.topology == Topology::Linear);
+    {
+        // One count for the new sequence, not one more for the box.
+        const QSignalBlocker quiet(LinearCheckBox);
+        LinearCheckBox->setChecked(facts_.topology == Topology::Linear);
+    }
+    RefreshChooserCuts();
+}
+
+void TKMapping::RefreshChooserCuts() {
+    if (peers_.chooser != nullptr) {
+        peers_.chooser->RefreshCuts();
+    }
 }
 
 std::optional<std::size_t> TKMapping::ChooseRecord(const std::string& path,
@@ -272,6 +296,7 @@ void TKMapping::MapButtonClick() {
                                              .digest = digest});
     peers_.map->ShowRegions(regions, SequenceLength(sequence_), ExplainerOfThisBuild(digest),
                             FeatureNamerOfThisBuild());
+    peers_.map->ShowGel(BuildGelLanes(sequence_, conditions_, digest));
 }
 
 RegionExplainer TKMapping::ExplainerOfThisBuild(const DigestOptions& digest) const {

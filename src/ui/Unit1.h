@@ -104,6 +104,8 @@ class TKMapping : public QWidget {
     // conditions as they are now and the sequence as long as no other file
     // has been loaded into it.
     RegionExplainer ExplainerOfThisBuild(const DigestOptions& digest) const;
+    // Has the chooser count its entries' cuts on the sequence as it is now.
+    void RefreshChooserCuts();
     // Names the loaded sequence's features that overlap a stretch.
     FeatureNamer FeatureNamerOfThisBuild() const;
     // Asks which record to load from a file of several.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Unit2.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include "analysis/cut_counts.h"
 #include "ui/Unit1.h"
 #include "ui/controls.h"
 #include "ui/data_folders.h"
@@ -21,7 +23,7 @@ namespace tessaly::ui {
 TRChoosing::TRChoosing(UserDialogs& dialogs, ErrorReporter& errors)
     : OpenEnzymeListDialog(dialogs, FileDialogKind::Open),
       errors_(errors),
-      chooserModel_(chooserList_, {2, true, true}) {
+      chooserModel_(chooserList_, {3, true, true, true}) {
     setObjectName("RChoosing");
     setWindowTitle("Choosing of Enzymes");
     setWindowModality(Qt::ApplicationModal);
@@ -47,6 +49,13 @@ void TRChoosing::BuildControls() {
     header->resizeSection(0, 200);
     header->resizeSection(1, 100);
     header->setSectionResizeMode(1, QHeaderView::Fixed);
+    header->resizeSection(2, 60);
+    // Only hides rows: Select All and Add then leave the hidden ones alone.
+    CutsFilterBox = new QComboBox(this);
+    CutsFilterBox->setObjectName("CutsFilterBox");
+    CutsFilterBox->addItems({"All", "Cut once", "Cut twice", "Cut 1 to 3 times", "Do not cut"});
+    CutsFilterBox->setToolTip("Show only the enzymes that cut the loaded sequence so often");
+    CutsFilterBox->setEnabled(false);
     LimitColumnWidth(*header, 0, 100, 300);
     SelectAllButton = NamedButton(this, "SelectAllButton", "Select All");
     AddButton = NamedButton(this, "AddButton", "Add");
@@ -61,6 +70,7 @@ void TRChoosing::BuildControls() {
     grid->addWidget(RSetEdit, 1, 0);
     grid->addWidget(ChangeButton, 1, 1);
     grid->addWidget(Label2, 2, 0);
+    grid->addWidget(CutsFilterBox, 2, 1);
     grid->addWidget(ListView1, 3, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(SelectAllButton);
@@ -71,7 +81,8 @@ void TRChoosing::BuildControls() {
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 1);
 
-    SetTabOrder({ListView1, RSetEdit, ChangeButton, AddButton, CancelButton, SelectAllButton});
+    SetTabOrder({ListView1, RSetEdit, ChangeButton, AddButton, CancelButton, SelectAllButton,
+                 CutsFilterBox});
 }
 
 void TRChoosing::ConnectHandlers() {
@@ -81,6 +92,51 @@ void TRChoosing::ConnectHandlers() {
     ConnectClick(CancelButton, errors_, this, [this] { CancelButtonClick(); });
     ConnectColumnClick(ListView1, errors_, this,
                        [this](int column) { ListView1ColumnClick(column); });
+    connect(CutsFilterBox, &QComboBox::currentIndexChanged, this,
+            [this] { errors_.Run(this, [this] { CutsFilterBoxChange(); }); });
+}
+
+void TRChoosing::RefreshCuts() {
+    const Sequence& sequence = mainWindow_->LoadedSequence();
+    if (sequence.empty()) {
+        chooserModel_.SetCuts(std::nullopt);
+    } else {
+        const std::vector<int64_t> counts =
+            CountCuts(sequence, chooserList_.entries, mainWindow_->Digest());
+        EnzymeListModel::CutsBySite bySite;
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            bySite.emplace(chooserList_.entries[i].site, counts[i]);
+        }
+        chooserModel_.SetCuts(std::move(bySite));
+    }
+    CutsFilterBox->setEnabled(!sequence.empty());
+    ApplyFilter();
+}
+
+std::vector<bool> TRChoosing::ShownRows() const {
+    std::vector<bool> shown(chooserList_.entries.size(), true);
+    const int filter = CutsFilterBox->isEnabled() ? CutsFilterBox->currentIndex() : 0;
+    if (filter <= 0) {
+        return shown;
+    }
+    static constexpr std::pair<int64_t, int64_t> kRanges[] = {{1, 1}, {2, 2}, {1, 3}, {0, 0}};
+    const auto [least, most] = kRanges[filter - 1];
+    for (std::size_t row = 0; row < shown.size(); ++row) {
+        const std::optional<int64_t> cuts = chooserModel_.CutsOf(row);
+        shown[row] = cuts && least <= *cuts && *cuts <= most;
+    }
+    return shown;
+}
+
+void TRChoosing::ApplyFilter() {
+    const std::vector<bool> shown = ShownRows();
+    for (std::size_t row = 0; row < shown.size(); ++row) {
+        ListView1->setRowHidden(static_cast<int>(row), {}, !shown[row]);
+    }
+}
+
+void TRChoosing::CutsFilterBoxChange() {
+    ApplyFilter();
 }
 
 void TRChoosing::ShowModal() {
@@ -97,19 +153,21 @@ void TRChoosing::ChangeButtonClick() {
     }
     RSetEdit->setText(ToQt(OpenEnzymeListDialog.FileName()));
     chooserModel_.ReadEnzymes(OpenEnzymeListDialog.FileName());
+    RefreshCuts();
 }
 
 void TRChoosing::SelectAllButtonClick() {
-    chooserModel_.ToggleAll();
+    chooserModel_.ToggleAmong(ShownRows());
 }
 
 void TRChoosing::ListView1ColumnClick(int column) {
     chooserModel_.Order(column);
+    ApplyFilter();
 }
 
 void TRChoosing::AddButtonClick() {
     CommitPendingEdit(*ListView1);
-    mainWindow_->ConditionsModel().AppendChosen(chooserList_);
+    mainWindow_->ConditionsModel().AppendChosenAmong(chooserList_, ShownRows());
     close();
 }
 

@@ -8,6 +8,7 @@
 #include "ui/error_reporter.h"
 #include "ui/file_dialog.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,6 +31,10 @@ class TRChoosing : public QDialog {
     // Shows the window modally; control returns to the caller at once, and
     // the other windows take no input until it closes.
     void ShowModal();
+    // Counts again how often each entry cuts the main window's sequence, as
+    // its digest settings read it; called when the sequence or the settings
+    // change. With no sequence the Cuts column is empty.
+    void RefreshCuts();
     const ConditionsList& ChooserList() const { return chooserList_; }
     EnzymeListModel& ChooserModel() { return chooserModel_; }
 
@@ -38,6 +43,10 @@ class TRChoosing : public QDialog {
     void ListView1ColumnClick(int column);
     void AddButtonClick();
     void CancelButtonClick();
+    void CutsFilterBoxChange();
+
+    // Which rows the filter shows, one flag per entry.
+    std::vector<bool> ShownRows() const;
 
     QTreeView* ListView1;
     QLineEdit* RSetEdit;
@@ -45,6 +54,7 @@ class TRChoosing : public QDialog {
     QPushButton* AddButton;
     QPushButton* CancelButton;
     QPushButton* SelectAllButton;
+    QComboBox* CutsFilterBox;
     QLabel* Label1;
     QLabel* Label2;
     FileDialog OpenEnzymeListDialog;
@@ -52,6 +62,8 @@ class TRChoosing : public QDialog {
   private:
     void BuildControls();
     void ConnectHandlers();
+    // Hides the rows the filter leaves out.
+    void ApplyFilter();
 
     ErrorReporter& errors_;
     TKMapping* mainWindow_ = nullptr;

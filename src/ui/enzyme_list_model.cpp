@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/enzyme_list_model.h"
 
+#include <algorithm>
+
 #include "domain/conditions_rules.h"
 #include "files/conditions_file.h"
 #include "files/enzyme_list_file.h"
@@ -35,6 +37,16 @@ std::string* EnzymeListModel::TextAt(const QModelIndex& index) const {
 
 QVariant EnzymeListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
+        return {};
+    }
+    if (options_.cutsColumn && index.column() == 2) {
+        const std::optional<int64_t> cuts = CutsOf(static_cast<std::size_t>(index.row()));
+        if (role == Qt::DisplayRole && cuts) {
+            return QString::number(*cuts);
+        }
+        if (role == Qt::TextAlignmentRole) {
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        }
         return {};
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
@@ -89,14 +101,56 @@ QVariant EnzymeListModel::headerData(int section, Qt::Orientation orientation, i
         section >= options_.columns) {
         return {};
     }
+    if (options_.cutsColumn && section == 2) {
+        return QString("Cuts");
+    }
     return ToQt(kConditionsColumnCaptions[static_cast<std::size_t>(section)]);
+}
+
+void EnzymeListModel::SetCuts(std::optional<CutsBySite> cuts) {
+    cuts_ = std::move(cuts);
+    if (options_.cutsColumn && !list_.entries.empty()) {
+        emit dataChanged(index(0, 2), index(rowCount() - 1, 2), {Qt::DisplayRole});
+    }
+}
+
+std::optional<int64_t> EnzymeListModel::CutsOf(std::size_t row) const {
+    if (!cuts_ || row >= list_.entries.size()) {
+        return std::nullopt;
+    }
+    const auto found = cuts_->find(list_.entries[row].site);
+    return found == cuts_->end() ? std::nullopt : std::optional(found->second);
+}
+
+std::vector<std::size_t> EnzymeListModel::OrderByCuts() {
+    list_.sortColumn = 2;
+    std::vector<std::size_t> order(list_.entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    if (!cuts_) {
+        return order;
+    }
+    std::vector<int64_t> counts(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        counts[i] = CutsOf(i).value_or(-1);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return counts[a] < counts[b]; });
+    std::vector<EnzymeEntry> ordered;
+    ordered.reserve(order.size());
+    for (const std::size_t from : order) {
+        ordered.push_back(std::move(list_.entries[from]));
+    }
+    list_.entries = std::move(ordered);
+    return order;
 }
 
 void EnzymeListModel::Order(int column) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<std::size_t> order;
     try {
-        order = OrderByColumn(list_, column);
+        order = options_.cutsColumn && column == 2 ? OrderByCuts() : OrderByColumn(list_, column);
     } catch (...) {
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
         throw;
@@ -117,6 +171,13 @@ void EnzymeListModel::Order(int column) {
 
 void EnzymeListModel::ToggleAll() {
     ToggleAllChecks(list_);
+    if (!list_.entries.empty()) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
+    }
+}
+
+void EnzymeListModel::ToggleAmong(const std::vector<bool>& shown) {
+    ToggleChecksAmong(list_, shown);
     if (!list_.entries.empty()) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
     }
@@ -153,6 +214,17 @@ void EnzymeListModel::AppendChosen(const ConditionsList& chooser) {
     beginInsertRows({}, first, last);
     list_.entries = std::move(grown.entries);
     endInsertRows();
+}
+
+void EnzymeListModel::AppendChosenAmong(const ConditionsList& chooser,
+                                        const std::vector<bool>& shown) {
+    ConditionsList among;
+    for (std::size_t i = 0; i < chooser.entries.size() && i < shown.size(); ++i) {
+        if (shown[i]) {
+            among.entries.push_back(chooser.entries[i]);
+        }
+    }
+    AppendChosen(among);
 }
 
 void EnzymeListModel::ReadConditions(const std::string& path) {

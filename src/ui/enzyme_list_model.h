@@ -2,6 +2,10 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "domain/enzyme_entry.h"
@@ -19,7 +23,11 @@ class EnzymeListModel : public QAbstractTableModel {
         int columns = kColumnCount;
         bool namesEditable = false;  // the chooser renames in place
         bool onlyNamesSelectable = false;
+        bool cutsColumn = false;  // the chooser's third column counts each entry's sites
     };
+
+    // The number of sites of each site in the loaded sequence.
+    using CutsBySite = std::unordered_map<std::string, int64_t>;
 
     EnzymeListModel(ConditionsList& list, Options options, QObject* parent = nullptr);
 
@@ -32,12 +40,21 @@ class EnzymeListModel : public QAbstractTableModel {
 
     const ConditionsList& List() const { return list_; }
 
+    // The counts the Cuts column shows; none leaves it empty.
+    void SetCuts(std::optional<CutsBySite> cuts);
+    // The count of an entry's site, when counts are known.
+    std::optional<int64_t> CutsOf(std::size_t row) const;
+
     // Orders by the column; check marks and selection stay with their entries.
     void Order(int column);
     void ToggleAll();
+    // Select All among the rows flagged in `shown` alone.
+    void ToggleAmong(const std::vector<bool>& shown);
     void DeleteRows(const std::vector<bool>& selected);
     void ReplaceEntries(std::vector<EnzymeEntry> entries);
     void AppendChosen(const ConditionsList& chooser);
+    // Appends the chosen entries of the rows flagged in `shown` alone.
+    void AppendChosenAmong(const ConditionsList& chooser, const std::vector<bool>& shown);
     void ReadConditions(const std::string& path);
     void ReadEnzymes(const std::string& path);
 
@@ -46,8 +63,13 @@ class EnzymeListModel : public QAbstractTableModel {
     template <typename Change>
     void Rewrite(Change&& change);
 
+    // The order by the Cuts column: ascending counts, equal ones kept in
+    // their order.
+    std::vector<std::size_t> OrderByCuts();
+
     ConditionsList& list_;
     Options options_;
+    std::optional<CutsBySite> cuts_;
 };
 
 }  // namespace tessaly::ui

@@ -18,7 +18,9 @@
 #include "analysis/map_layout.h"
 #include "cli/png_reading.h"
 #include "domain/region.h"
+#include "files/enzyme_list_file.h"
 #include "files/record_splitter.h"
+#include "files/sequence_loader.h"
 #include "support/child_process.h"
 #include "support/fault_kit.h"
 #include "support/oracles.h"
@@ -650,6 +652,8 @@ TEST(CliErrors, ShowsHelpWithStatusZero) {
         "       tessaly-cli suggest SEQUENCE CATALOGUE FIRST LAST [-n COUNT]\n"
         "                           [--tolerance PERCENT] [-o CONDITIONS]\n"
         "       tessaly-cli catalogue FILE [-o CATALOGUE]\n"
+        "       tessaly-cli gel SEQUENCE CONDITIONS [-o GEL.png] [--svg GEL.svg] [--bands]\n"
+        "       tessaly-cli cuts SEQUENCE CATALOGUE [--min K] [--max K] [-o CATALOGUE]\n"
         "       tessaly-cli --help | COMMAND --help\n";
     struct Case {
         std::vector<std::string> arguments;
@@ -670,6 +674,8 @@ TEST(CliErrors, ShowsHelpWithStatusZero) {
         {{"suggest", "--help"},
          "usage: tessaly-cli suggest SEQUENCE CATALOGUE FIRST LAST [-n COUNT]\n"},
         {{"catalogue", "-h"}, "usage: tessaly-cli catalogue FILE [-o CATALOGUE]\n"},
+        {{"gel", "--help"}, "usage: tessaly-cli gel SEQUENCE CONDITIONS [-o GEL.png]"},
+        {{"cuts", "--help"}, "usage: tessaly-cli cuts SEQUENCE CATALOGUE [--min K] [--max K]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Quoted(c.arguments));
@@ -919,6 +925,106 @@ TEST(CliSequenceOptions, MapTakesTheRecordTopologyAndExplainsItsFeatures) {
     EXPECT_THAT(linear.out,
                 ::testing::HasSubstr("Region 2\t3\t13\r\n\tBsaI\t3\t13\t10\r\n"
                                      "\tFeature\torf, CDS join(18..20,1..4)\r\nRegion 3"));
+}
+
+TEST(CliGel, DrawsTheLanesAndListsTheirBands) {
+    TempFolder folder;
+    const std::string sequence = kExamples + "/SEQ/PBAD30.SEQ";
+    const std::string conditions = kExamples + "/RFL/PBAD30.RFL";
+    const std::string png = folder.File("gel.png");
+    const std::string svg = folder.File("gel.svg");
+    const ProgramResult run =
+        Cli({"gel", sequence, conditions, "-o", png, "--svg", svg, "--bands"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.starts_with("Ladder\t-\t-\t10000\t-\n")) << run.out;
+    // DraI cuts at 1163, 3074 and 4222; its window is 1700 to 2000.
+    EXPECT_NE(run.out.find("DraI\t1163\t3074\t1911\tYes\n"
+                           "DraI\t3074\t4222\t1148\tNo\n"
+                           "DraI\t4222\t1163\t1864\tYes\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\nAll\t837\t1140\t303\t-\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("EcoRI"), std::string::npos) << "unchecked entries have no lane";
+    EXPECT_TRUE(ReadBytes(png).starts_with("\x89PNG\r\n"));
+    EXPECT_NE(ReadBytes(svg).find("<svg"), std::string::npos);
+    // Linear: DraI's closing fragment becomes two end fragments.
+    const ProgramResult linear = Cli({"gel", sequence, conditions, "--bands", "--linear"});
+    EXPECT_NE(linear.out.find("DraI\t1\t1163\t1162\tNo\nDraI\t1163\t3074"), std::string::npos)
+        << linear.out;
+    EXPECT_NE(linear.out.find("DraI\t4222\t4923\t702\tNo\n"), std::string::npos);
+}
+
+TEST(CliGel, RefusesWhatItCannotDraw) {
+    TempFolder folder;
+    const std::string sequence = kExamples + "/SEQ/PBAD30.SEQ";
+    const std::string bad = folder.Write("bad.rfl", ConditionsFile({"Yes\tDraI\tTTTAAA\tx\t9"}));
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+    } cases[] = {
+        {{"gel", sequence, kExamples + "/RFL/PBAD30.RFL"}, 2},  // nothing to write
+        {{"gel", sequence}, 2},
+        {{"gel", folder.File("missing.SEQ"), kExamples + "/RFL/PBAD30.RFL", "--bands"}, 1},
+        {{"gel", sequence, bad, "-o", folder.File("bad.png")}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Quoted(c.arguments));
+        const ProgramResult run = Cli(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.File("bad.png")));
+}
+
+TEST(CliCuts, ListsTheEnzymesThatCutSoOftenAndWritesThemAsACatalogue) {
+    TempFolder folder;
+    const std::string sequencePath = kExamples + "/SEQ/PBAD30.SEQ";
+    const std::string cataloguePath = kExamples + "/PATTERNS/COMMON.TXT";
+    Sequence sequence;
+    NullProgressSink progress;
+    LoadSequence(sequencePath, sequence, progress);
+    ConditionsList catalogue;
+    ReadEnzymeList(cataloguePath, catalogue);
+    const struct {
+        std::vector<std::string> bounds;
+        int64_t least;
+        int64_t most;
+    } cases[] = {
+        {{}, 0, INT64_MAX},
+        {{"--min", "1", "--max", "1"}, 1, 1},
+        {{"--max", "0"}, 0, 0},
+        {{"--min", "2", "--max", "3"}, 2, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Quoted(c.bounds));
+        std::vector<std::string> arguments{"cuts", sequencePath, cataloguePath, "-o",
+                                           folder.File("chosen.TXT")};
+        arguments.insert(arguments.end(), c.bounds.begin(), c.bounds.end());
+        const ProgramResult run = Cli(arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        std::string expected;
+        std::string writtenCatalogue;
+        for (const EnzymeEntry& entry : catalogue.entries) {
+            const auto count =
+                static_cast<int64_t>(PlainDigestSites(entry.site, sequence, {}).size());
+            if (c.least <= count && count <= c.most) {
+                expected += entry.name + "\t" + entry.site + "\t" + std::to_string(count) + "\n";
+                writtenCatalogue += entry.name + "\r\n" + entry.site + "\r\n";
+            }
+        }
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(ReadBytes(folder.File("chosen.TXT")), writtenCatalogue);
+    }
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"cuts", sequencePath, cataloguePath, "--min", "x"},
+          {"cuts", sequencePath, cataloguePath, "--max", "-1"},
+          {"cuts", sequencePath}}) {
+        SCOPED_TRACE(Quoted(wrong));
+        EXPECT_EQ(Cli(wrong).status, 2);
+    }
 }
 
 }  // namespace

@@ -118,6 +118,34 @@ TEST(ToggleAllChecksTest, ChecksAllUnlessAllAreChecked) {
     }
 }
 
+TEST(ToggleChecksAmongTest, TogglesTheFlaggedEntriesAloneByTheirOwnMarks) {
+    struct Case {
+        std::vector<bool> before;
+        std::vector<bool> among;
+        std::vector<bool> after;
+    };
+    const std::vector<Case> cases = {
+        // An unchecked entry left out does not make the others checked.
+        {{true, false, true}, {true, false, true}, {false, false, false}},
+        {{false, true, true}, {true, true, false}, {true, true, true}},
+        {{false, false}, {false, false}, {false, false}},
+        {{true, false}, {true, true}, {true, true}},
+        {{}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        ConditionsList list;
+        for (bool checked : c.before) {
+            list.entries.push_back(Entry("e", "", "0", "0", checked));
+        }
+        ToggleChecksAmong(list, c.among);
+        std::vector<bool> after;
+        for (const auto& entry : list.entries) {
+            after.push_back(entry.checked);
+        }
+        EXPECT_EQ(after, c.after);
+    }
+}
+
 TEST(DeleteSelectedEntriesTest, RemovesSelectedRowsWhateverTheirCheckMarks) {
     const ConditionsList start{
         {Entry("a", "", "0", "0", true), Entry("b"), Entry("c", "", "0", "0", true), Entry("d")},

@@ -11,9 +11,12 @@ set -euo pipefail
 root="${1:?usage: check_layers.sh ROOT}"
 
 # The layers, lowest first. Layers of one rank may not include each other.
-declare -A rank=([domain]=0 [analysis]=1 [files]=2 [cli]=3 [ui]=3 [app]=4)
-# Layers that never see Qt, and those that never touch the file system.
+declare -A rank=([domain]=0 [analysis]=1 [files]=2 [gel]=3 [cli]=4 [ui]=4 [app]=5)
+# Layers that never see Qt, those that see QtGui but no widgets, and those
+# that never touch the file system.
 qt_free=" domain analysis files cli "
+widget_free=" gel "
+widget_headers="QtWidgets|QWidget|QApplication|QLabel|QDialog|QMainWindow|QPushButton"
 file_system_free=" domain analysis "
 file_system_headers='fstream|filesystem|fcntl\.h|unistd\.h|sys/stat\.h|sys/mman\.h|dirent\.h|cstdio|stdio\.h'
 
@@ -34,6 +37,8 @@ check_line() {
   elif [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q[A-Za-z]*) ]]; then
     if [[ "$qt_free" == *" $layer "* ]]; then
       complain "$where" "$layer includes the Qt header ${BASH_REMATCH[1]}"
+    elif [[ "$widget_free" == *" $layer "* && "${BASH_REMATCH[1]}" =~ ^($widget_headers)$ ]]; then
+      complain "$where" "$layer includes the Qt Widgets header ${BASH_REMATCH[1]}"
     fi
   elif [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<($file_system_headers)\> ]]; then
     if [[ "$file_system_free" == *" $layer "* ]]; then

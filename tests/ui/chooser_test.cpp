@@ -2,12 +2,15 @@
 // The enzyme chooser: reading a catalogue, ordering and marking its rows,
 // and handing the marked enzymes to the conditions list.
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
 #include <algorithm>
 
+#include "analysis/site_finder.h"
 #include "scripted_dialogs.h"
 #include "ui/windows.h"
 #include "window_driver.h"
@@ -133,6 +136,88 @@ class ChooserTest : public QObject {
 
         QCOMPARE(s.dialogs.errors.size(), std::size_t{0});
         QCOMPARE(s.dialogs.unanswered, 0);
+    }
+
+    void TheCutsColumnCountsSitesAndItsFilterOnlyHidesRows() {
+        Session s;
+        QVERIFY(QTest::qWaitForWindowExposed(&s.main));
+        auto* filter = Find<QComboBox>(s.chooser, "CutsFilterBox");
+        QCOMPARE(s.model->headerData(2, Qt::Horizontal).toString(), QString("Cuts"));
+        QStringList choices;
+        for (int i = 0; i < filter->count(); ++i) {
+            choices.append(filter->itemText(i));
+        }
+        QCOMPARE(choices,
+                 QStringList({"All", "Cut once", "Cut twice", "Cut 1 to 3 times", "Do not cut"}));
+        // No sequence yet: nothing to count, nothing to filter by.
+        OpenCatalogue(s, s.work.File("PATTERNS/COMMON.TXT"));
+        QCOMPARE(s.model->index(0, 2).data().toString(), QString());
+        QVERIFY(!filter->isEnabled());
+
+        s.dialogs.fileAnswers.push_back(s.work.File("SEQ/PBAD30.SEQ"));
+        Click(s.main, "ChangeButton");
+        QVERIFY(filter->isEnabled());
+        const Sequence& sequence = s.main.LoadedSequence();
+        const auto countOf = [&sequence](const EnzymeEntry& entry, const DigestOptions& digest) {
+            PositionTable table;
+            FindSites(entry.site, sequence, nullptr, table, digest);
+            return table.Count();
+        };
+        const ConditionsList& rows = s.chooser.ChooserList();
+        for (std::size_t row = 0; row < rows.entries.size(); ++row) {
+            QCOMPARE(s.model->index(static_cast<int>(row), 2).data().toString(),
+                     QString::number(countOf(rows.entries[row], {})));
+        }
+        // The strands box has the counts made again.
+        Find<QCheckBox>(s.main, "BothStrandsCheckBox")->setChecked(true);
+        for (std::size_t row = 0; row < rows.entries.size(); ++row) {
+            QCOMPARE(s.model->index(static_cast<int>(row), 2).data().toString(),
+                     QString::number(countOf(rows.entries[row], {.bothStrands = true})));
+        }
+        Find<QCheckBox>(s.main, "BothStrandsCheckBox")->setChecked(false);
+
+        // A click on "Cuts" orders by the counts as numbers.
+        ClickSection(*s.list->header(), 2);
+        std::vector<int64_t> counts;
+        for (const EnzymeEntry& entry : rows.entries) {
+            counts.push_back(countOf(entry, {}));
+        }
+        QVERIFY(std::is_sorted(counts.begin(), counts.end()));
+        QVERIFY(counts.back() >= 10);
+
+        // "Cut once" hides every other row; Select All marks the shown rows
+        // alone and Add takes only those.
+        filter->setCurrentIndex(1);
+        QStringList unique;
+        for (std::size_t row = 0; row < rows.entries.size(); ++row) {
+            const bool once = counts[row] == 1;
+            QCOMPARE(s.list->isRowHidden(static_cast<int>(row), {}), !once);
+            if (once) {
+                unique.append(QString::fromStdString(rows.entries[row].name));
+            }
+        }
+        QVERIFY(unique.size() >= 5);
+        QVERIFY(testing::SetChecked(*s.model, "DraI", true));  // cuts three times: hidden
+        Click(s.chooser, "SelectAllButton");
+        QCOMPARE(testing::CheckedNames(rows), unique + QStringList({"DraI"}));
+        Click(s.chooser, "AddButton");
+        QStringList added;
+        for (const EnzymeEntry& entry : s.main.Conditions().entries) {
+            added.append(QString::fromStdString(entry.name));
+        }
+        QCOMPARE(added, unique);
+
+        // "Do not cut" and back to "All".
+        Click(s.main, "AddButton");
+        filter->setCurrentIndex(4);
+        for (std::size_t row = 0; row < rows.entries.size(); ++row) {
+            QCOMPARE(s.list->isRowHidden(static_cast<int>(row), {}), counts[row] != 0);
+        }
+        filter->setCurrentIndex(0);
+        for (std::size_t row = 0; row < rows.entries.size(); ++row) {
+            QVERIFY(!s.list->isRowHidden(static_cast<int>(row), {}));
+        }
+        QCOMPARE(s.dialogs.errors.size(), std::size_t{0});
     }
 
     void AFileThatCannotBeOpenedKeepsTheRows() {

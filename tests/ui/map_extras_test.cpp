@@ -27,9 +27,12 @@
 #include <filesystem>
 #include <optional>
 
+#include "analysis/gel_lanes.h"
+#include "analysis/gel_layout.h"
 #include "domain/error.h"
 #include "files/record_splitter.h"
 #include "support/temp_folder.h"
+#include "ui/gel_view.h"
 #include "window_driver.h"
 
 namespace tessaly {
@@ -575,6 +578,56 @@ class MapExtrasTest : public QObject {
         QVERIFY(!map.Table().index(0, 0).data(Qt::ToolTipRole).isValid());
         QCOMPARE(map.PictureToolTip(PixelOf(3, 40)), QString());
         QCOMPARE(session.dialogs.errors.size(), std::size_t{0});
+    }
+
+    void TheGelViewShowsTheDigestsAndNamesTheBandUnderThePointer() {
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
+        ui::TMapForm& map = windows.MapForm();
+        auto* gelButton = Find<QRadioButton>(map, "RadioButton3");
+        QCOMPARE(gelButton->text(), QString("Gel"));
+        const QRect window(QPoint(0, 0), map.size());
+        QVERIFY(window.contains(gelButton->geometry()));
+        for (const char* other : {"Map", "RadioButton1", "RadioButton2", "FrTable",
+                                  "SaveFragmentsButton", "PointerLabel", "SavePictureButton"}) {
+            QVERIFY2(!gelButton->geometry().intersects(Find<QWidget>(map, other)->geometry()),
+                     other);
+        }
+        BuildSampleMap(session);
+        auto* gel = Find<ui::GelView>(map, "GelView");
+        QCOMPARE(gel->geometry(), map.Map->geometry());
+        QVERIFY(!gel->isVisible());
+        Click(map, "RadioButton3");
+        QVERIFY(gel->isVisible());
+        QVERIFY(!map.Map->isVisible());
+        QVERIFY(!Find<QWidget>(map, "FrTable")->isVisible());
+
+        // The same lanes and layout as the drawing's, found by the pointer.
+        const std::vector<GelLane> lanes =
+            BuildGelLanes(main.LoadedSequence(), main.Conditions(), main.Digest());
+        const GelLayout layout = LayOutGel(lanes, gel->width(), gel->height());
+        QCOMPARE(lanes[1].name, std::string("DraI"));
+        const GelLaneLayout& draI = layout.lanes[1];
+        auto* readout = Find<QLabel>(map, "PointerLabel");
+        MovePointer(*gel, QPoint((draI.left + draI.right) / 2, GelRowOf(1911, layout)));
+        QCOMPARE(readout->text(), QString("DraI: 1911 bp, fragment 1163..3074"));
+        QCOMPARE(ToolTipShownAt(*gel, QPoint((draI.left + draI.right) / 2, GelRowOf(1148, layout))),
+                 QString("DraI: 1148 bp, fragment 3074..4222"));
+        MovePointer(*gel, QPoint(draI.right + 2, GelRowOf(1911, layout)));
+        QCOMPARE(readout->text(), QString());
+
+        // Save Picture saves the gel while it is shown, and the map after.
+        dialogs.fileAnswers.push_back(work.File("F/gel.png"));
+        Click(map, "SavePictureButton");
+        const QImage savedGel(QString::fromStdString(work.File("F/gel.png")), "PNG");
+        QCOMPARE(savedGel.convertToFormat(gel->Image().format()), gel->Image());
+        Click(map, "RadioButton1");
+        QVERIFY(!gel->isVisible());
+        dialogs.fileAnswers.push_back(work.File("F/map.png"));
+        Click(map, "SavePictureButton");
+        const QImage savedMap(QString::fromStdString(work.File("F/map.png")), "PNG");
+        QCOMPARE(savedMap.convertToFormat(map.Picture().format()), map.Picture());
+        QCOMPARE(dialogs.errors.size(), std::size_t{0});
     }
 
     void SavePictureWritesThePictureAsPng() {

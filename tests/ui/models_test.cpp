@@ -197,7 +197,9 @@ class ModelsTest : public QObject {
         auto* view = Find<QTreeView>(chooser, "ListView1");
         QAbstractItemModel* model = view->model();
         QCOMPARE(model, &chooser.ChooserModel());
-        QCOMPARE(model->columnCount(), 2);
+        // Name, site, and how often the site cuts the loaded sequence.
+        QCOMPARE(model->columnCount(), 3);
+        QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QString("Cuts"));
 
         Click(s.main, "AddButton");
         s.Open("ChangeButton", chooser, s.work.File("PATTERNS/COMMON.TXT"));

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Walks through the sample session (load pBAD30, open its conditions, Build
-// Map) and saves pictures of the main window and of the map window, for the
-// documentation. Usage: screenshot_tour EXAMPLES_FOLDER OUTPUT_FOLDER
+// Map) and saves pictures of the main window, of the map window, of its gel
+// view and of the chooser filtered to unique cutters, for the documentation. Usage: screenshot_tour
+// EXAMPLES_FOLDER OUTPUT_FOLDER
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeView>
 #include <cstdio>
@@ -45,9 +48,24 @@ int main(int argc, char** argv) {
     main.MapButton->click();
     QTest::qWait(300);
 
-    const bool saved =
-        main.grab().save(QString::fromStdString(output + "/main-window.png")) &&
-        windows.MapForm().grab().save(QString::fromStdString(output + "/map-window.png"));
+    const QString folder = QString::fromStdString(output);
+    bool saved = main.grab().save(folder + "/main-window.png") &&
+                 windows.MapForm().grab().save(folder + "/map-window.png");
+
+    // The gel of the same map, then the chooser with the common catalogue
+    // filtered to the enzymes that cut pBAD30 once.
+    windows.MapForm().RadioButton3->click();
+    QTest::qWait(200);
+    saved = saved && windows.MapForm().grab().save(folder + "/gel-view.png");
+    main.AddButton->click();
+    tessaly::ui::TRChoosing& chooser = windows.RChoosing();
+    dialogs.fileAnswers.push_back(
+        (std::filesystem::current_path() / "PATTERNS/COMMON.TXT").string());
+    chooser.ChangeButton->click();
+    chooser.CutsFilterBox->setCurrentIndex(1);
+    chooser.move(80, 80);
+    QTest::qWait(300);
+    saved = saved && chooser.grab().save(folder + "/chooser-unique-cutters.png");
     if (!saved || !dialogs.errors.empty()) {
         std::fputs("screenshot_tour: the pictures could not be made\n", stderr);
         return 1;

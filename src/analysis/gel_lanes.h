@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/passing_fragments.h"
+#include "domain/digest_options.h"
+#include "domain/enzyme_entry.h"
+#include "domain/sequence.h"
+
+namespace tessaly {
+
+// One piece of DNA of a digest, from one cut to the next. On a circle the
+// closing fragment runs across the origin: there `first` is greater than
+// `last`, or equal for a single site, whose fragment is the whole circle.
+struct DigestFragment {
+    int32_t first = 0;
+    int32_t last = 0;
+    int64_t size = 0;
+
+    friend bool operator==(const DigestFragment&, const DigestFragment&) = default;
+};
+
+// The whole digest by cuts at `starts` (1-based, ascending, each once) on a
+// molecule of n positions, ascending by first position: on a circle the
+// fragments between neighbouring cuts and the closing one last; on a linear
+// molecule the ends cut too, (1, P1) first (unless P1 is 1) and (Pc, N) of
+// N + 1 - Pc last. No cut, no fragment.
+std::vector<DigestFragment> WholeDigest(const std::vector<int64_t>& starts, int32_t n, bool linear);
+
+// One lane of a virtual gel.
+struct GelLane {
+    enum class Kind { Ladder, Entry, All };
+    Kind kind = Kind::Entry;
+    std::string name;
+    std::vector<DigestFragment> fragments;
+    std::optional<SizeWindow> window;  // an entry's size window
+
+    bool Passes(const DigestFragment& fragment) const {
+        return window && window->Passes(fragment.size);
+    }
+};
+
+// The ladder's sizes, largest first: a 1 kb ladder.
+inline constexpr int32_t kLadderSizes[] = {10000, 8000, 6000, 5000, 4000,
+                                           3000,  2000, 1500, 1000, 500};
+
+// The lanes of the gel of the checked entries: the ladder, one lane per
+// checked entry in list order with its whole digest, and "All" with the
+// digest by all of them together. Throws what BuildRegions throws for a bad
+// entry.
+std::vector<GelLane> BuildGelLanes(const Sequence& sequence, const ConditionsList& conditions,
+                                   const DigestOptions& digest);
+
+}  // namespace tessaly

@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "analysis/gel_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <map>
+
+namespace tessaly {
+
+namespace {
+
+constexpr int32_t kLabelWidth = 44;
+constexpr int32_t kNameRows = 22;
+constexpr int32_t kEdgeGap = 8;  // between the edge rows and the ladder's ends
+constexpr int32_t kMargin = 6;
+constexpr int32_t kHitRows = 2;
+
+int64_t SizeOfBandPart(const GelLane& lane, std::size_t index) {
+    return lane.kind == GelLane::Kind::Ladder ? kLadderSizes[index] : lane.fragments[index].size;
+}
+
+std::size_t PartCount(const GelLane& lane) {
+    return lane.kind == GelLane::Kind::Ladder ? std::size(kLadderSizes) : lane.fragments.size();
+}
+
+// The lane's fragments grouped by row, ascending.
+std::vector<GelBand> BandsOf(const GelLane& lane, const GelLayout& layout) {
+    std::map<int32_t, GelBand> byRow;
+    for (std::size_t i = 0; i < PartCount(lane); ++i) {
+        const int64_t size = SizeOfBandPart(lane, i);
+        const int32_t row = GelRowOf(size, layout);
+        GelBand& band = byRow[row];
+        band.y = row;
+        band.mass += size;
+        band.edge = size > kLadderSizes[0] ? -1 : (size < std::end(kLadderSizes)[-1] ? 1 : 0);
+        band.passes =
+            band.passes || (lane.kind == GelLane::Kind::Entry && lane.Passes(lane.fragments[i]));
+        band.fragments.push_back(i);
+    }
+    std::vector<GelBand> bands;
+    bands.reserve(byRow.size());
+    for (auto& [row, band] : byRow) {
+        bands.push_back(std::move(band));
+    }
+    return bands;
+}
+
+// Each lane holds one digest of the same DNA, so a band's stain is its
+// share of the lane's mass; the heaviest band of a lane is the brightest.
+void SetBrightness(GelLaneLayout& lane) {
+    int64_t heaviest = 0;
+    for (const GelBand& band : lane.bands) {
+        heaviest = std::max(heaviest, band.mass);
+    }
+    for (GelBand& band : lane.bands) {
+        const double share =
+            heaviest > 0 ? static_cast<double>(band.mass) / static_cast<double>(heaviest) : 0.0;
+        band.brightness = kFaintestBand + (1.0 - kFaintestBand) * share;
+    }
+}
+
+std::string Positions(const DigestFragment& fragment) {
+    return std::to_string(fragment.first) + ".." + std::to_string(fragment.last);
+}
+
+}  // namespace
+
+int32_t GelRowOf(int64_t size, const GelLayout& layout) {
+    if (size > kLadderSizes[0]) {
+        return layout.topEdge;
+    }
+    if (size < std::end(kLadderSizes)[-1]) {
+        return layout.bottomEdge;
+    }
+    const double largest = kLadderSizes[0];
+    const double smallest = std::end(kLadderSizes)[-1];
+    const double share = (std::log(largest) - std::log(static_cast<double>(size))) /
+                         (std::log(largest) - std::log(smallest));
+    return layout.top + static_cast<int32_t>(std::lround(share * (layout.bottom - layout.top)));
+}
+
+GelLayout LayOutGel(const std::vector<GelLane>& lanes, int32_t width, int32_t height) {
+    GelLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.labelWidth = kLabelWidth;
+    layout.wellRow = kNameRows;
+    layout.topEdge = kNameRows + kMargin;
+    layout.top = layout.topEdge + kEdgeGap;
+    layout.bottomEdge = height - kMargin;
+    layout.bottom = layout.bottomEdge - kEdgeGap;
+    const auto count = static_cast<int32_t>(std::max<std::size_t>(lanes.size(), 1));
+    const int32_t pitch = std::max(4, (width - kLabelWidth - kMargin) / count);
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        GelLaneLayout lane;
+        const int32_t from = kLabelWidth + static_cast<int32_t>(i) * pitch;
+        lane.left = from + pitch / 8;
+        lane.right = from + pitch * 5 / 8;
+        lane.pitchRight = from + pitch;
+        lane.bands = BandsOf(lanes[i], layout);
+        if (lanes[i].window) {
+            const SizeWindow& window = *lanes[i].window;
+            lane.bracket = std::pair(GelRowOf(window.max, layout),
+                                     GelRowOf(std::max<int64_t>(window.min, 1), layout));
+        }
+        SetBrightness(lane);
+        layout.lanes.push_back(std::move(lane));
+    }
+    return layout;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> GelBandAt(const GelLayout& layout, int32_t x,
+                                                             int32_t y) {
+    for (std::size_t l = 0; l < layout.lanes.size(); ++l) {
+        const GelLaneLayout& lane = layout.lanes[l];
+        if (x < lane.left || x >= lane.right) {
+            continue;
+        }
+        std::optional<std::size_t> nearest;
+        int32_t distance = kHitRows + 1;
+        for (std::size_t b = 0; b < lane.bands.size(); ++b) {
+            const int32_t d = std::abs(lane.bands[b].y - y);
+            if (d < distance) {
+                distance = d;
+                nearest = b;
+            }
+        }
+        if (nearest) {
+            return std::pair(l, *nearest);
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::string GelBandText(const std::vector<GelLane>& lanes, const GelLayout& layout,
+                        std::size_t lane, std::size_t band) {
+    const GelLane& source = lanes[lane];
+    const GelBand& shown = layout.lanes[lane].bands[band];
+    std::string text = source.name + ": ";
+    if (source.kind == GelLane::Kind::Ladder) {
+        for (std::size_t i = 0; i < shown.fragments.size(); ++i) {
+            text += (i == 0 ? "" : "; ") + std::to_string(kLadderSizes[shown.fragments[i]]) + " bp";
+        }
+        return text;
+    }
+    std::map<int64_t, std::vector<std::size_t>, std::greater<>> bySize;
+    for (const std::size_t i : shown.fragments) {
+        bySize[source.fragments[i].size].push_back(i);
+    }
+    bool firstSize = true;
+    for (const auto& [size, fragments] : bySize) {
+        text += (firstSize ? "" : "; ") + std::to_string(size) + " bp, " +
+                (fragments.size() == 1 ? "fragment " : "fragments ");
+        for (std::size_t k = 0; k < fragments.size(); ++k) {
+            text += (k == 0 ? "" : ", ") + Positions(source.fragments[fragments[k]]);
+        }
+        firstSize = false;
+    }
+    return text;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gel/gel_painter.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPolygon>
+#include <iterator>
+
+namespace tessaly {
+
+namespace {
+
+const QColor kBackground(24, 24, 28);
+const QColor kLane(40, 40, 46);
+const QColor kWell(90, 90, 100);
+const QColor kText(225, 225, 225);
+const QColor kBracket(90, 190, 230);
+constexpr int kBandHeight = 3;
+
+QColor BandColour(const GelBand& band, bool ladder) {
+    const QColor full = band.passes ? QColor(255, 176, 48)
+                                    : (ladder ? QColor(200, 200, 210) : QColor(245, 245, 255));
+    const double b = band.brightness;
+    return QColor::fromRgbF(
+        static_cast<float>(kLane.redF() + (full.redF() - kLane.redF()) * b),
+        static_cast<float>(kLane.greenF() + (full.greenF() - kLane.greenF()) * b),
+        static_cast<float>(kLane.blueF() + (full.blueF() - kLane.blueF()) * b));
+}
+
+void PaintLadderLabels(QPainter& painter, const GelLayout& layout) {
+    painter.setPen(kText);
+    for (const int32_t size : kLadderSizes) {
+        const int32_t row = GelRowOf(size, layout);
+        painter.drawText(QRect(0, row - 7, layout.labelWidth - 4, 14),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(size));
+    }
+}
+
+void PaintEdgeMark(QPainter& painter, const GelLaneLayout& lane, const GelBand& band) {
+    const int x = lane.left - 6;
+    const int y = band.y;
+    const QPolygon arrow =
+        band.edge < 0 ? QPolygon({QPoint(x, y - 3), QPoint(x - 3, y + 2), QPoint(x + 3, y + 2)})
+                      : QPolygon({QPoint(x, y + 3), QPoint(x - 3, y - 2), QPoint(x + 3, y - 2)});
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kText);
+    painter.drawPolygon(arrow);
+}
+
+void PaintBracket(QPainter& painter, const GelLaneLayout& lane) {
+    const auto [upper, lower] = *lane.bracket;
+    const int x = lane.right + 3;
+    painter.setPen(QPen(kBracket, 1));
+    painter.drawLine(x, upper, x, lower);
+    painter.drawLine(x - 2, upper, x, upper);
+    painter.drawLine(x - 2, lower, x, lower);
+}
+
+void PaintLane(QPainter& painter, const GelLane& source, const GelLaneLayout& lane,
+               const GelLayout& layout) {
+    const int from = lane.left;
+    const int width = lane.right - lane.left;
+    painter.fillRect(from, layout.wellRow, width, layout.height - layout.wellRow - 2, kLane);
+    painter.fillRect(from, layout.wellRow, width, 3, kWell);
+    painter.setPen(kText);
+    const int pitchLeft = from - (lane.pitchRight - lane.right) / 3;
+    const QRect nameBox(pitchLeft, 2, lane.pitchRight - pitchLeft, layout.wellRow - 4);
+    painter.drawText(nameBox, Qt::AlignHCenter | Qt::AlignBottom,
+                     painter.fontMetrics().elidedText(QString::fromStdString(source.name),
+                                                      Qt::ElideRight, nameBox.width()));
+    const bool ladder = source.kind == GelLane::Kind::Ladder;
+    if (!ladder && source.fragments.empty()) {
+        painter.save();
+        painter.translate(from + width / 2, (layout.top + layout.bottom) / 2);
+        painter.rotate(-90);
+        painter.drawText(QRect(-40, -7, 80, 14), Qt::AlignCenter, "no site");
+        painter.restore();
+    }
+    for (const GelBand& band : lane.bands) {
+        painter.fillRect(from + 1, band.y - kBandHeight / 2, width - 2, kBandHeight,
+                         BandColour(band, ladder));
+        if (band.edge != 0) {
+            PaintEdgeMark(painter, lane, band);
+        }
+    }
+    if (lane.bracket) {
+        PaintBracket(painter, lane);
+    }
+}
+
+}  // namespace
+
+void PaintGel(QPainter& painter, const std::vector<GelLane>& lanes, const GelLayout& layout) {
+    painter.fillRect(0, 0, layout.width, layout.height, kBackground);
+    QFont font = painter.font();
+    font.setPixelSize(10);
+    painter.setFont(font);
+    PaintLadderLabels(painter, layout);
+    for (std::size_t i = 0; i < lanes.size() && i < layout.lanes.size(); ++i) {
+        PaintLane(painter, lanes[i], layout.lanes[i], layout);
+    }
+}
+
+QImage GelImage(const std::vector<GelLane>& lanes, const GelLayout& layout) {
+    QImage image(layout.width, layout.height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintGel(painter, lanes, layout);
+    painter.end();
+    return image;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+#include <QString>
+#include <vector>
+
+#include "analysis/gel_lanes.h"
+#include "analysis/gel_layout.h"
+
+namespace tessaly::ui {
+
+// The virtual gel of the last map's checked entries, in the picture's place
+// when the map window's Gel view is chosen.
+class GelView : public QLabel {
+    Q_OBJECT
+
+  public:
+    explicit GelView(QWidget* parent);
+
+    // Lays the lanes out at the control's size and draws them.
+    void ShowLanes(std::vector<GelLane> lanes);
+    const QImage& Image() const { return image_; }
+
+    // What the readout shows for a point: the band under it
+    // ("DraI: 1911 bp, fragment 1163..3074"), or nothing.
+    QString BandTextAt(const QPoint& point) const;
+
+  private:
+    std::vector<GelLane> lanes_;
+    GelLayout layout_;
+    QImage image_;
+};
+
+}  // namespace tessaly::ui
