@@ -249,35 +249,22 @@ bool TMapForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMapForm::HandlePictureEvent(QEvent& event) {
-    switch (event.type()) {
-        case QEvent::MouseMove:
-            PointerLabel->setText(
-                PointerText(static_cast<QMouseEvent&>(event).position().toPoint()));
-            break;
-        case QEvent::Leave:
-        case QEvent::Hide:
-            PointerLabel->clear();
-            break;
-        case QEvent::ToolTip: {
-            const auto& help = static_cast<QHelpEvent&>(event);
-            const QString tip = PictureToolTip(help.pos());
-            if (tip.isEmpty()) {
-                QToolTip::hideText();
-            } else {
-                QToolTip::showText(help.globalPos(), tip, Map);
-            }
-            break;
-        }
-        default:
-            break;
-    }
+    FollowPointer(
+        event, *Map, [this](const QPoint& point) { return PointerText(point); },
+        [this](const QPoint& point) { return PictureToolTip(point); });
 }
 
 void TMapForm::HandleGelEvent(QEvent& event) {
+    const auto band = [this](const QPoint& point) { return Gel->BandTextAt(point); };
+    FollowPointer(event, *Gel, band, band);
+}
+
+void TMapForm::FollowPointer(QEvent& event, QWidget& view,
+                             const std::function<QString(const QPoint&)>& readout,
+                             const std::function<QString(const QPoint&)>& toolTip) {
     switch (event.type()) {
         case QEvent::MouseMove:
-            PointerLabel->setText(
-                Gel->BandTextAt(static_cast<QMouseEvent&>(event).position().toPoint()));
+            PointerLabel->setText(readout(static_cast<QMouseEvent&>(event).position().toPoint()));
             break;
         case QEvent::Leave:
         case QEvent::Hide:
@@ -285,11 +272,11 @@ void TMapForm::HandleGelEvent(QEvent& event) {
             break;
         case QEvent::ToolTip: {
             const auto& help = static_cast<QHelpEvent&>(event);
-            const QString tip = Gel->BandTextAt(help.pos());
+            const QString tip = toolTip(help.pos());
             if (tip.isEmpty()) {
                 QToolTip::hideText();
             } else {
-                QToolTip::showText(help.globalPos(), tip, Gel);
+                QToolTip::showText(help.globalPos(), tip, &view);
             }
             break;
         }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "analysis/gel_lanes.h"
@@ -90,6 +91,10 @@ class TMapForm : public QWidget {
     std::optional<int32_t> PositionAt(const QPoint& point) const;
     void HandlePictureEvent(QEvent& event);
     void HandleGelEvent(QEvent& event);
+    // The readout and the tooltips of a view that follows the pointer.
+    void FollowPointer(QEvent& event, QWidget& view,
+                       const std::function<QString(const QPoint&)>& readout,
+                       const std::function<QString(const QPoint&)>& toolTip);
 
     ErrorReporter& errors_;
     TKMapping* mainWindow_ = nullptr;
