@@ -2,7 +2,8 @@
 #include "analysis/gel_lanes.h"
 
 #include <algorithm>
-#include <iterator>
+#include <bit>
+#include <cstdint>
 
 #include "analysis/site_finder.h"
 
@@ -10,23 +11,49 @@ namespace tessaly {
 
 namespace {
 
-std::vector<int64_t> StartsOf(const PositionTable& table) {
-    const auto begin = table.entries.begin() + 1;
-    return {begin, begin + table.Count()};
+std::span<const int64_t> StartsOf(const PositionTable& table) {
+    return {table.entries.data() + 1, static_cast<std::size_t>(table.Count())};
 }
 
 DigestFragment Between(int64_t first, int64_t last, int64_t size) {
     return {static_cast<int32_t>(first), static_cast<int32_t>(last), size};
 }
 
+// The positions cut by any checked entry, one bit each: merging the entries'
+// starts one after another would take time in the entries times the cuts.
+class CutMarks {
+  public:
+    explicit CutMarks(int32_t n) : words_((static_cast<std::size_t>(n) + 64) / 64, 0) {}
+
+    void Add(std::span<const int64_t> starts) {
+        for (const int64_t start : starts) {
+            const auto bit = static_cast<std::size_t>(start);
+            words_[bit / 64] |= uint64_t{1} << (bit % 64);
+        }
+    }
+
+    std::vector<int64_t> Starts() const {
+        std::vector<int64_t> starts;
+        for (std::size_t w = 0; w < words_.size(); ++w) {
+            for (uint64_t word = words_[w]; word != 0; word &= word - 1) {
+                starts.push_back(static_cast<int64_t>(w * 64) + std::countr_zero(word));
+            }
+        }
+        return starts;
+    }
+
+  private:
+    std::vector<uint64_t> words_;
+};
+
 }  // namespace
 
-std::vector<DigestFragment> WholeDigest(const std::vector<int64_t>& starts, int32_t n,
-                                        bool linear) {
+std::vector<DigestFragment> WholeDigest(std::span<const int64_t> starts, int32_t n, bool linear) {
     std::vector<DigestFragment> fragments;
     if (starts.empty()) {
         return fragments;
     }
+    fragments.reserve(starts.size() + 1);
     if (linear && starts.front() > 1) {
         fragments.push_back(Between(1, starts.front(), starts.front() - 1));
     }
@@ -52,23 +79,19 @@ std::vector<GelLane> BuildGelLanes(const Sequence& sequence, const ConditionsLis
     }
     const auto bitmaps = BitmapsForSearches(sequence, checked * (digest.bothStrands ? 2 : 1));
     PositionTable table;
-    std::vector<int64_t> everyCut;
+    CutMarks everyCut(n);
     for (const EnzymeEntry& entry : conditions.entries) {
         if (!entry.checked) {
             continue;
         }
         const SizeWindow window = ReadSizeWindow(entry);
         FindSites(entry.site, sequence, bitmaps ? &*bitmaps : nullptr, table, digest);
-        const std::vector<int64_t> starts = StartsOf(table);
-        lanes.push_back(
-            {GelLane::Kind::Entry, entry.name, WholeDigest(starts, n, digest.linear), window});
-        std::vector<int64_t> united;
-        std::set_union(everyCut.begin(), everyCut.end(), starts.begin(), starts.end(),
-                       std::back_inserter(united));
-        everyCut.swap(united);
+        lanes.push_back({GelLane::Kind::Entry, entry.name,
+                         WholeDigest(StartsOf(table), n, digest.linear), window});
+        everyCut.Add(StartsOf(table));
     }
-    lanes.push_back(
-        {GelLane::Kind::All, "All", WholeDigest(everyCut, n, digest.linear), std::nullopt});
+    lanes.push_back({GelLane::Kind::All, "All", WholeDigest(everyCut.Starts(), n, digest.linear),
+                     std::nullopt});
     return lanes;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ struct DigestFragment {
 // fragments between neighbouring cuts and the closing one last; on a linear
 // molecule the ends cut too, (1, P1) first (unless P1 is 1) and (Pc, N) of
 // N + 1 - Pc last. No cut, no fragment.
-std::vector<DigestFragment> WholeDigest(const std::vector<int64_t>& starts, int32_t n, bool linear);
+std::vector<DigestFragment> WholeDigest(std::span<const int64_t> starts, int32_t n, bool linear);
 
 // One lane of a virtual gel.
 struct GelLane {

@@ -24,14 +24,25 @@ std::size_t PartCount(const GelLane& lane) {
     return lane.kind == GelLane::Kind::Ladder ? std::size(kLadderSizes) : lane.fragments.size();
 }
 
-// The lane's fragments grouped by row, ascending.
+// The lane's fragments grouped by row, ascending: one slot per row of the
+// picture, as a lane of a whole genome's digest holds millions. The rows are
+// found first, so that each band's list is taken at its size at once.
 std::vector<GelBand> BandsOf(const GelLane& lane, const GelLayout& layout) {
-    std::map<int32_t, GelBand> byRow;
-    for (std::size_t i = 0; i < PartCount(lane); ++i) {
+    const int32_t lastRow = std::max(layout.height, 1) - 1;
+    std::vector<int32_t> rows(PartCount(lane));
+    std::vector<std::size_t> perRow(static_cast<std::size_t>(lastRow) + 1, 0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i] = std::clamp(GelRowOf(SizeOfBandPart(lane, i), layout), 0, lastRow);
+        ++perRow[static_cast<std::size_t>(rows[i])];
+    }
+    std::vector<GelBand> byRow(perRow.size());
+    for (std::size_t row = 0; row < perRow.size(); ++row) {
+        byRow[row].y = static_cast<int32_t>(row);
+        byRow[row].fragments.reserve(perRow[row]);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         const int64_t size = SizeOfBandPart(lane, i);
-        const int32_t row = GelRowOf(size, layout);
-        GelBand& band = byRow[row];
-        band.y = row;
+        GelBand& band = byRow[static_cast<std::size_t>(rows[i])];
         band.mass += size;
         band.edge = size > kLadderSizes[0] ? -1 : (size < std::end(kLadderSizes)[-1] ? 1 : 0);
         band.passes =
@@ -39,9 +50,10 @@ std::vector<GelBand> BandsOf(const GelLane& lane, const GelLayout& layout) {
         band.fragments.push_back(i);
     }
     std::vector<GelBand> bands;
-    bands.reserve(byRow.size());
-    for (auto& [row, band] : byRow) {
-        bands.push_back(std::move(band));
+    for (GelBand& band : byRow) {
+        if (!band.fragments.empty()) {
+            bands.push_back(std::move(band));
+        }
     }
     return bands;
 }
