@@ -15,7 +15,7 @@ std::span<const int64_t> StartsOf(const PositionTable& table) {
     return {table.entries.data() + 1, static_cast<std::size_t>(table.Count())};
 }
 
-DigestFragment Between(int64_t first, int64_t last, int64_t size) {
+WholeFragment Between(int64_t first, int64_t last, int64_t size) {
     return {static_cast<int32_t>(first), static_cast<int32_t>(last), size};
 }
 
@@ -48,8 +48,8 @@ class CutMarks {
 
 }  // namespace
 
-std::vector<DigestFragment> WholeDigest(std::span<const int64_t> starts, int32_t n, bool linear) {
-    std::vector<DigestFragment> fragments;
+std::vector<WholeFragment> WholeDigest(std::span<const int64_t> starts, int32_t n, bool linear) {
+    std::vector<WholeFragment> fragments;
     if (starts.empty()) {
         return fragments;
     }

@@ -8,39 +8,30 @@
 #include <vector>
 
 #include "analysis/passing_fragments.h"
+#include "analysis/region_provenance.h"
 #include "domain/digest_options.h"
 #include "domain/enzyme_entry.h"
 #include "domain/sequence.h"
 
 namespace tessaly {
 
-// One piece of DNA of a digest, from one cut to the next. On a circle the
-// closing fragment runs across the origin: there `first` is greater than
-// `last`, or equal for a single site, whose fragment is the whole circle.
-struct DigestFragment {
-    int32_t first = 0;
-    int32_t last = 0;
-    int64_t size = 0;
-
-    friend bool operator==(const DigestFragment&, const DigestFragment&) = default;
-};
-
 // The whole digest by cuts at `starts` (1-based, ascending, each once) on a
 // molecule of n positions, ascending by first position: on a circle the
-// fragments between neighbouring cuts and the closing one last; on a linear
-// molecule the ends cut too, (1, P1) first (unless P1 is 1) and (Pc, N) of
-// N + 1 - Pc last. No cut, no fragment.
-std::vector<DigestFragment> WholeDigest(std::span<const int64_t> starts, int32_t n, bool linear);
+// fragments between neighbouring cuts and the closing one (across the
+// origin, or the whole circle for one cut) last; on a linear molecule the
+// ends cut too, (1, P1) first (unless P1 is 1) and (Pc, N) of N + 1 - Pc
+// last. No cut, no fragment.
+std::vector<WholeFragment> WholeDigest(std::span<const int64_t> starts, int32_t n, bool linear);
 
 // One lane of a virtual gel.
 struct GelLane {
     enum class Kind { Ladder, Entry, All };
     Kind kind = Kind::Entry;
     std::string name;
-    std::vector<DigestFragment> fragments;
+    std::vector<WholeFragment> fragments;
     std::optional<SizeWindow> window;  // an entry's size window
 
-    bool Passes(const DigestFragment& fragment) const {
+    bool Passes(const WholeFragment& fragment) const {
         return window && window->Passes(fragment.size);
     }
 };

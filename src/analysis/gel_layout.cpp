@@ -72,7 +72,7 @@ void SetBrightness(GelLaneLayout& lane) {
     }
 }
 
-std::string Positions(const DigestFragment& fragment) {
+std::string Positions(const WholeFragment& fragment) {
     return std::to_string(fragment.first) + ".." + std::to_string(fragment.last);
 }
 

@@ -63,7 +63,7 @@ std::string BandLines(const std::vector<GelLane>& lanes) {
             }
             continue;
         }
-        for (const DigestFragment& fragment : lane.fragments) {
+        for (const WholeFragment& fragment : lane.fragments) {
             const std::string passes =
                 lane.kind == GelLane::Kind::All ? "-" : (lane.Passes(fragment) ? "Yes" : "No");
             text += lane.name + "\t" + std::to_string(fragment.first) + "\t" +

@@ -285,8 +285,9 @@ void TMapForm::FollowPointer(QEvent& event, QWidget& view,
     }
 }
 
-void TMapForm::ShowGel(std::vector<GelLane> lanes) {
-    Gel->ShowLanes(std::move(lanes));
+void TMapForm::ShowGel(GelMaker makeLanes) {
+    makeGelLanes_ = std::move(makeLanes);
+    gelDrawn_ = false;
 }
 
 void TMapForm::RadioButton1Click() {
@@ -302,6 +303,15 @@ void TMapForm::RadioButton2Click() {
 }
 
 void TMapForm::RadioButton3Click() {
+    if (!gelDrawn_ && makeGelLanes_) {
+        try {
+            Gel->ShowLanes(makeGelLanes_());
+        } catch (...) {
+            RadioButton1->setChecked(true);  // the map stays in view
+            throw;
+        }
+        gelDrawn_ = true;
+    }
     Map->hide();
     FrTable->hide();
     Gel->show();

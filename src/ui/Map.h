@@ -47,8 +47,11 @@ class TMapForm : public QWidget {
     // The same, with what names the features at a position for the readout.
     void ShowRegions(const RegionList& regions, int32_t n, RegionExplainer explain,
                      FeatureNamer features);
-    // Draws the gel of the map just shown, for the Gel view.
-    void ShowGel(std::vector<GelLane> lanes);
+    // What gives the gel of the map just shown. It is called the first time
+    // the Gel view is chosen, so that Build Map searches no site twice for
+    // a view that may never be looked at; it throws when it cannot.
+    using GelMaker = std::function<std::vector<GelLane>()>;
+    void ShowGel(GelMaker makeLanes);
     const QImage& Picture() const { return picture_; }
     RegionTableModel& Table() { return table_; }
 
@@ -106,6 +109,8 @@ class TMapForm : public QWidget {
     int32_t pictureLength_ = 0;
     RegionExplainer pictureExplainer_;
     FeatureNamer pictureFeatures_;
+    GelMaker makeGelLanes_;
+    bool gelDrawn_ = false;
 };
 
 }  // namespace tessaly::ui

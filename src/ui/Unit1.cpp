@@ -19,6 +19,7 @@
 #include "analysis/gel_lanes.h"
 #include "analysis/region_builder.h"
 #include "analysis/region_provenance.h"
+#include "domain/error.h"
 #include "domain/size_rule.h"
 #include "files/conditions_file.h"
 #include "files/fragment_export.h"
@@ -296,7 +297,7 @@ void TKMapping::MapButtonClick() {
                                              .digest = digest});
     peers_.map->ShowRegions(regions, SequenceLength(sequence_), ExplainerOfThisBuild(digest),
                             FeatureNamerOfThisBuild());
-    peers_.map->ShowGel(BuildGelLanes(sequence_, conditions_, digest));
+    peers_.map->ShowGel(GelMakerOfThisBuild(digest));
 }
 
 RegionExplainer TKMapping::ExplainerOfThisBuild(const DigestOptions& digest) const {
@@ -310,6 +311,16 @@ RegionExplainer TKMapping::ExplainerOfThisBuild(const DigestOptions& digest) con
             }
             return ProvenanceLines(sequence, *conditions, digest, facts.features, region);
         };
+}
+
+TMapForm::GelMaker TKMapping::GelMakerOfThisBuild(const DigestOptions& digest) const {
+    return [&sequence = sequence_, &loads = sequenceLoads_, builtOn = sequenceLoads_, digest,
+            conditions = conditions_] {
+        if (loads != builtOn) {
+            throw Error(std::string(kSequenceChanged) + " Build the map again to see its gel.");
+        }
+        return BuildGelLanes(sequence, conditions, digest);
+    };
 }
 
 FeatureNamer TKMapping::FeatureNamerOfThisBuild() const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "analysis/gel_lanes.h"
 #include "domain/digest_options.h"
 #include "domain/enzyme_entry.h"
 #include "domain/sequence.h"
@@ -106,6 +107,9 @@ class TKMapping : public QWidget {
     RegionExplainer ExplainerOfThisBuild(const DigestOptions& digest) const;
     // Has the chooser count its entries' cuts on the sequence as it is now.
     void RefreshChooserCuts();
+    // Gives the gel of the map being built, from a copy of the conditions as
+    // they are now, as long as no other file has been loaded.
+    std::function<std::vector<GelLane>()> GelMakerOfThisBuild(const DigestOptions& digest) const;
     // Names the loaded sequence's features that overlap a stretch.
     FeatureNamer FeatureNamerOfThisBuild() const;
     // Asks which record to load from a file of several.

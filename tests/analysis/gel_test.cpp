@@ -23,8 +23,8 @@ constexpr DigestOptions kEveryDigest[] = {
 // Every fragment between neighbouring cuts the long way round: on a circle
 // each cut to the next, the last one round to the first; on a linear
 // molecule from cut to cut with the ends as cuts at 1 and N + 1.
-std::vector<DigestFragment> PlainDigest(std::vector<int64_t> cuts, int64_t n, bool linear) {
-    std::vector<DigestFragment> fragments;
+std::vector<WholeFragment> PlainDigest(std::vector<int64_t> cuts, int64_t n, bool linear) {
+    std::vector<WholeFragment> fragments;
     if (cuts.empty()) {
         return fragments;
     }
@@ -72,7 +72,7 @@ TEST(GelLanesTest, EveryLaneHoldsThePlainDigest) {
                     testing::PlainDigestSites(entry.site, sequence, digest);
                 ASSERT_EQ(lanes[lane].fragments, PlainDigest(cuts, n, digest.linear))
                     << entry.site << " in " << sequence;
-                for (const DigestFragment& fragment : lanes[lane].fragments) {
+                for (const WholeFragment& fragment : lanes[lane].fragments) {
                     const int32_t min = std::stoi(entry.minSize);
                     const int32_t max = std::stoi(entry.maxSize);
                     ASSERT_EQ(lanes[lane].Passes(fragment),

@@ -630,6 +630,30 @@ class MapExtrasTest : public QObject {
         QCOMPARE(dialogs.errors.size(), std::size_t{0});
     }
 
+    void TheGelIsDrawnWhenFirstShownAndNeverFromAnotherSequence() {
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
+        ui::TMapForm& map = windows.MapForm();
+        BuildSampleMap(session);
+        auto* gel = Find<ui::GelView>(map, "GelView");
+        QVERIFY(gel->Image().isNull());  // Build Map drew no gel yet
+        // Another file loaded since the map was built: its gel cannot be the map's.
+        LoadSequence(session, "SEQ/PPCP1.SEQ");
+        Click(map, "RadioButton3");
+        QCOMPARE(dialogs.errors.size(), std::size_t{1});
+        QVERIFY(QString::fromStdString(dialogs.errors[0].text)
+                    .startsWith("The sequence has changed since this map was built."));
+        QVERIFY(Find<QRadioButton>(map, "RadioButton1")->isChecked());
+        QVERIFY(map.Map->isVisible());
+        QVERIFY(!gel->isVisible());
+        // Built again, it shows.
+        Click(main, "MapButton");
+        Click(map, "RadioButton3");
+        QVERIFY(gel->isVisible());
+        QVERIFY(!gel->Image().isNull());
+        QCOMPARE(dialogs.errors.size(), std::size_t{1});
+    }
+
     void SavePictureWritesThePictureAsPng() {
         testing::WindowsSession session;
         auto& [work, dialogs, windows, main] = session;
