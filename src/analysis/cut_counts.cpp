@@ -15,8 +15,7 @@ std::vector<int64_t> CountCuts(const Sequence& sequence, const std::vector<Enzym
     for (const EnzymeEntry& entry : entries) {
         counted.emplace(entry.site, 0);
     }
-    const auto bitmaps =
-        BitmapsForSearches(sequence, counted.size() * (digest.bothStrands ? 2 : 1));
+    const auto bitmaps = BitmapsForSearches(sequence, counted.size(), digest);
     PositionTable table;
     for (auto& [site, count] : counted) {
         if (!site.empty()) {

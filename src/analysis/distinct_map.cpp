@@ -87,7 +87,7 @@ void SweepJobs(const Sequence& sequence, const BaseBitmaps* bitmaps, const Diges
 MeetSweep SweepAll(const Sequence& sequence, const DigestOptions& digest,
                    const std::vector<EntryJob>& jobs, std::atomic<bool>& emptied) {
     const int32_t n = SequenceLength(sequence);
-    const auto bitmaps = BitmapsForSearches(sequence, jobs.size() * (digest.bothStrands ? 2 : 1));
+    const auto bitmaps = BitmapsForSearches(sequence, jobs.size(), digest);
     const BaseBitmaps* planes = bitmaps ? &*bitmaps : nullptr;
     std::atomic<std::size_t> next = 0;
     MeetSweep sweep(n);

@@ -77,7 +77,7 @@ std::vector<GelLane> BuildGelLanes(const Sequence& sequence, const ConditionsLis
     for (const EnzymeEntry& entry : conditions.entries) {
         checked += entry.checked ? 1 : 0;
     }
-    const auto bitmaps = BitmapsForSearches(sequence, checked * (digest.bothStrands ? 2 : 1));
+    const auto bitmaps = BitmapsForSearches(sequence, checked, digest);
     PositionTable table;
     CutMarks everyCut(n);
     for (const EnzymeEntry& entry : conditions.entries) {

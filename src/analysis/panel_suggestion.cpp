@@ -82,8 +82,7 @@ std::optional<WholeFragment> FragmentHolding(const PositionTable& positions, int
 std::vector<Candidate> FindCandidates(const Sequence& sequence,
                                       const std::vector<EnzymeEntry>& catalogue,
                                       const SuggestionRequest& request) {
-    const auto bitmaps =
-        BitmapsForSearches(sequence, catalogue.size() * (request.digest.bothStrands ? 2 : 1));
+    const auto bitmaps = BitmapsForSearches(sequence, catalogue.size(), request.digest);
     const BaseBitmaps* planes = bitmaps ? &*bitmaps : nullptr;
     PositionTable positions;
     std::vector<Candidate> candidates;

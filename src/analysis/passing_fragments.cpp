@@ -18,4 +18,9 @@ std::optional<BaseBitmaps> BitmapsForSearches(const Sequence& sequence, std::siz
     return searches >= kEntriesWorthBitmaps ? BaseBitmaps::Build(sequence) : std::nullopt;
 }
 
+std::optional<BaseBitmaps> BitmapsForSearches(const Sequence& sequence, std::size_t sites,
+                                              const DigestOptions& digest) {
+    return BitmapsForSearches(sequence, sites * (digest.bothStrands ? 2 : 1));
+}
+
 }  // namespace tessaly

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "analysis/site_finder.h"
+#include "domain/digest_options.h"
 #include "domain/enzyme_entry.h"
 #include "domain/region.h"
 
@@ -29,6 +30,11 @@ inline constexpr std::size_t kEntriesWorthBitmaps = 3;
 // The base bitmaps a map searches its sites in, or none: they cost about
 // one search to build, so they pay from a few searches on.
 std::optional<BaseBitmaps> BitmapsForSearches(const Sequence& sequence, std::size_t searches);
+
+// The same for `sites` sites searched as the digest reads them: on both
+// strands a site that is not a palindrome is searched twice.
+std::optional<BaseBitmaps> BitmapsForSearches(const Sequence& sequence, std::size_t sites,
+                                              const DigestOptions& digest);
 
 // Calls visit(region) for each fragment on a linear molecule that passes
 // the window, ascending: the ends cut at 1 and N + 1, so with sites

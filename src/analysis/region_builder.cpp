@@ -145,7 +145,7 @@ class FragmentSource {
                    const DigestOptions& digest)
         : sequence_(sequence),
           digest_(digest),
-          bitmaps_(BitmapsForSearches(sequence, Searches(conditions, digest))) {}
+          bitmaps_(BitmapsForSearches(sequence, CheckedCount(conditions), digest)) {}
 
     RegionList Of(const EnzymeEntry& entry) {
         return CollectFragments(entry, sequence_, positions_, bitmaps_ ? &*bitmaps_ : nullptr,
@@ -153,10 +153,6 @@ class FragmentSource {
     }
 
   private:
-    static std::size_t Searches(const ConditionsList& conditions, const DigestOptions& digest) {
-        return CheckedCount(conditions) * (digest.bothStrands ? 2 : 1);
-    }
-
     const Sequence& sequence_;
     DigestOptions digest_;
     std::optional<BaseBitmaps> bitmaps_;

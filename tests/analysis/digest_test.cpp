@@ -19,7 +19,7 @@ constexpr DigestOptions kCircular{};
 constexpr DigestOptions kLinear{.linear = true};
 constexpr DigestOptions kBothStrands{.bothStrands = true};
 constexpr DigestOptions kLinearBothStrands{.linear = true, .bothStrands = true};
-constexpr DigestOptions kEveryDigest[] = {kCircular, kLinear, kBothStrands, kLinearBothStrands};
+using testing::kEveryDigest;
 
 std::string NameOf(const DigestOptions& digest) {
     return std::string(digest.linear ? "linear" : "circular") +
@@ -139,15 +139,13 @@ TEST(LinearFragmentsTest, EndsCutAtOneAndPastTheLastPosition) {
     }
 }
 
-// Sites that occur often in short random sequences, palindromes or not.
-constexpr const char* kSites[] = {"GA", "TC", "GAT", "CCA", "AC", "G", "GGT", "ARC", "TN"};
-
 TEST(LinearFragmentsTest, BuildsAgreeWithThePlainModelOfEveryDigest) {
     std::mt19937 random(77);
     std::uniform_int_distribution<std::size_t> length(1, 120);
     for (int round = 0; round < 3000; ++round) {
         const Sequence sequence = testing::RandomBases(random, length(random));
-        const ConditionsList conditions = testing::RandomConditions(random, kSites, 5, 20);
+        const ConditionsList conditions =
+            testing::RandomConditions(random, testing::kShortSites, 5, 20);
         for (const DigestOptions& digest : kEveryDigest) {
             const RegionList expected = testing::PlainBuildRegions(sequence, conditions, digest);
             ASSERT_EQ(BuildRegions(sequence, conditions, {.digest = digest}), expected)

@@ -17,8 +17,7 @@
 namespace tessaly {
 namespace {
 
-constexpr DigestOptions kEveryDigest[] = {
-    {}, {.linear = true}, {.bothStrands = true}, {.linear = true, .bothStrands = true}};
+using testing::kEveryDigest;
 
 // Every fragment between neighbouring cuts the long way round: on a circle
 // each cut to the next, the last one round to the first; on a linear
@@ -49,15 +48,14 @@ std::vector<WholeFragment> PlainDigest(std::vector<int64_t> cuts, int64_t n, boo
     return fragments;
 }
 
-constexpr const char* kSites[] = {"GA", "TC", "GAT", "CCA", "AC", "G", "GGT", "ARC", "TN"};
-
 TEST(GelLanesTest, EveryLaneHoldsThePlainDigest) {
     std::mt19937 random(14);
     std::uniform_int_distribution<std::size_t> length(1, 150);
     for (int round = 0; round < 2000; ++round) {
         const Sequence sequence = testing::RandomBases(random, length(random));
         const auto n = static_cast<int64_t>(sequence.size());
-        const ConditionsList conditions = testing::RandomConditions(random, kSites, 5, 20);
+        const ConditionsList conditions =
+            testing::RandomConditions(random, testing::kShortSites, 5, 20);
         for (const DigestOptions& digest : kEveryDigest) {
             const std::vector<GelLane> lanes = BuildGelLanes(sequence, conditions, digest);
             ASSERT_EQ(lanes.front().kind, GelLane::Kind::Ladder);
@@ -223,7 +221,7 @@ TEST(CutCountsTest, AgreesWithTheSiteSearchOfEachEntry) {
     std::uniform_int_distribution<std::size_t> length(1, 3000);
     for (int round = 0; round < 300; ++round) {
         const Sequence sequence = testing::RandomBases(random, length(random));
-        ConditionsList catalogue = testing::RandomConditions(random, kSites, 12, 5);
+        ConditionsList catalogue = testing::RandomConditions(random, testing::kShortSites, 12, 5);
         catalogue.entries.push_back({"Empty", "", "", "", false});
         for (const DigestOptions& digest : kEveryDigest) {
             const std::vector<int64_t> counts = CountCuts(sequence, catalogue.entries, digest);

@@ -23,6 +23,15 @@ namespace tessaly::testing {
 // Extends the sequence by its first L letters and compares the site letter
 // by letter at every start position; a site longer than the sequence finds
 // nothing.
+// The four digests: circular or linear, one strand or both.
+inline constexpr DigestOptions kEveryDigest[] = {
+    {}, {.linear = true}, {.bothStrands = true}, {.linear = true, .bothStrands = true}};
+
+// Short sites, palindromes or not, that occur often in short random
+// sequences, for builds and digests against the plain models.
+inline constexpr const char* kShortSites[] = {"GA", "TC",  "GAT", "CCA", "AC",
+                                              "G",  "GGT", "ARC", "TN"};
+
 inline std::vector<int64_t> PlainFindSites(const std::string& site, const Sequence& sequence) {
     std::vector<int64_t> starts;
     const std::size_t n = sequence.size();
