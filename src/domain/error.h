@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tessaly {
 
@@ -18,16 +19,31 @@ class Error : public std::runtime_error {
     std::string message_;
 };
 
+// What a file operation was doing when it failed: reading covers opening
+// for reading, writing covers creating, replacing and writing.
+enum class FileOperation { Read, Write };
+
 // A failure of the file system, keeping the system's error number so that
-// tests and callers can tell the causes apart.
+// tests and callers can tell the causes apart, and the file and what was
+// being done to it so that a front end can name them. The message itself is
+// the written text alone ("Invalid filename"); the window shows it as it is.
 class FileError : public Error {
   public:
-    FileError(int systemError, const std::string& message)
-        : Error(message), systemError_(systemError) {}
+    FileError(int systemError, const std::string& message, std::string path = {},
+              FileOperation operation = FileOperation::Read)
+        : Error(message),
+          systemError_(systemError),
+          path_(std::move(path)),
+          operation_(operation) {}
     int SystemError() const { return systemError_; }
+    // Empty where the failure concerns no one file.
+    const std::string& Path() const { return path_; }
+    FileOperation Operation() const { return operation_; }
 
   private:
     int systemError_;
+    std::string path_;
+    FileOperation operation_;
 };
 
 // The user-facing text for a system error number ("File not found", ...).
