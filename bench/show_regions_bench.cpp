@@ -37,7 +37,7 @@ void BM_ShowRegions(benchmark::State& state) {
     SilentDialogs dialogs;
     tessaly::ui::TessalyWindows windows(dialogs);
     for (auto _ : state) {
-        windows.MapForm().ShowRegions(regions, tessaly::bench::kSequenceLength);
+        windows.MapForm().ShowMap({.regions = regions, .length = tessaly::bench::kSequenceLength});
         QCoreApplication::processEvents();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));

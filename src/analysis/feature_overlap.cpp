@@ -13,11 +13,6 @@ bool Overlaps(const Region& a, const Region& b) {
 
 }  // namespace
 
-std::string FeatureText(const Feature& feature) {
-    std::string text = feature.name.empty() ? std::string() : feature.name + ", ";
-    return text + feature.key + " " + feature.location;
-}
-
 std::vector<std::size_t> FeaturesOverlapping(const std::vector<Feature>& features,
                                              const Region& region) {
     std::vector<std::size_t> found;

@@ -2,17 +2,12 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <vector>
 
 #include "domain/region.h"
 #include "domain/sequence_record.h"
 
 namespace tessaly {
-
-// How a feature is named to the user: "araC, CDS 1163..2041", or without
-// the name and its comma when it has none.
-std::string FeatureText(const Feature& feature);
 
 // The indices, in file order, of the features with a stretch that overlaps
 // `region` (sharing a position counts).

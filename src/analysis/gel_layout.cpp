@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <map>
 
 namespace tessaly {
 
@@ -70,10 +69,6 @@ void SetBrightness(GelLaneLayout& lane) {
             heaviest > 0 ? static_cast<double>(band.mass) / static_cast<double>(heaviest) : 0.0;
         band.brightness = kFaintestBand + (1.0 - kFaintestBand) * share;
     }
-}
-
-std::string Positions(const WholeFragment& fragment) {
-    return std::to_string(fragment.first) + ".." + std::to_string(fragment.last);
 }
 
 }  // namespace
@@ -144,33 +139,6 @@ std::optional<std::pair<std::size_t, std::size_t>> GelBandAt(const GelLayout& la
         return std::nullopt;
     }
     return std::nullopt;
-}
-
-std::string GelBandText(const std::vector<GelLane>& lanes, const GelLayout& layout,
-                        std::size_t lane, std::size_t band) {
-    const GelLane& source = lanes[lane];
-    const GelBand& shown = layout.lanes[lane].bands[band];
-    std::string text = source.name + ": ";
-    if (source.kind == GelLane::Kind::Ladder) {
-        for (std::size_t i = 0; i < shown.fragments.size(); ++i) {
-            text += (i == 0 ? "" : "; ") + std::to_string(kLadderSizes[shown.fragments[i]]) + " bp";
-        }
-        return text;
-    }
-    std::map<int64_t, std::vector<std::size_t>, std::greater<>> bySize;
-    for (const std::size_t i : shown.fragments) {
-        bySize[source.fragments[i].size].push_back(i);
-    }
-    bool firstSize = true;
-    for (const auto& [size, fragments] : bySize) {
-        text += (firstSize ? "" : "; ") + std::to_string(size) + " bp, " +
-                (fragments.size() == 1 ? "fragment " : "fragments ");
-        for (std::size_t k = 0; k < fragments.size(); ++k) {
-            text += (k == 0 ? "" : ", ") + Positions(source.fragments[fragments[k]]);
-        }
-        firstSize = false;
-    }
-    return text;
 }
 
 }  // namespace tessaly

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -58,11 +57,5 @@ GelLayout LayOutGel(const std::vector<GelLane>& lanes, int32_t width, int32_t he
 // The lane and band under a point, if a band lies within two rows of it.
 std::optional<std::pair<std::size_t, std::size_t>> GelBandAt(const GelLayout& layout, int32_t x,
                                                              int32_t y);
-
-// What the pointer over a band shows: "DraI: 1911 bp, fragment 1163..3074",
-// every fragment of that size when several ("fragments a..b, c..d"), each
-// size of a merged band in turn ("; "); the ladder's "Ladder: 1000 bp".
-std::string GelBandText(const std::vector<GelLane>& lanes, const GelLayout& layout,
-                        std::size_t lane, std::size_t band);
 
 }  // namespace tessaly

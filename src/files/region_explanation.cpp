@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/region_explanation.h"
 
-#include <array>
 #include <string>
 
 #include "analysis/feature_overlap.h"
 #include "files/text_output.h"
+#include "texts/fragment_texts.h"
 
 namespace tessaly {
 
@@ -18,33 +18,19 @@ void WriteRegionExplanation(std::ostream& out, const Sequence& sequence,
     std::size_t number = 0;
     for (const Region& region : regions) {
         line.clear();
-        line += "Region ";
-        AppendDecimal(line, ++number);
-        line += '\t';
-        AppendDecimal(line, region.First);
-        line += '\t';
-        AppendDecimal(line, region.Last);
+        AppendRegionRow(line, ++number, region);
         WriteLine(out, line);
         for (const ProvenanceWalk::Holder& holder : walk.Explain(region)) {
             if (!holder.fragment) {
                 continue;
             }
-            const WholeFragment& fragment = *holder.fragment;
             line.clear();
-            line += '\t';
-            line += conditions.entries[holder.entryIndex].name;
-            line += '\t';
-            AppendDecimal(line, fragment.first);
-            line += '\t';
-            AppendDecimal(line, fragment.last);
-            line += '\t';
-            AppendDecimal(line, fragment.size);
+            AppendHolderRow(line, conditions.entries[holder.entryIndex].name, *holder.fragment);
             WriteLine(out, line);
         }
         for (const std::size_t feature : featureWalk.Overlapping(region)) {
             line.clear();
-            line += "\tFeature\t";
-            line += FeatureText(features[feature]);
+            AppendFeatureRow(line, features[feature]);
             WriteLine(out, line);
         }
     }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
-#include <charconv>
 #include <ostream>
 #include <string>
 #include <string_view>
+
+#include "texts/decimal_text.h"
 
 namespace tessaly {
 
@@ -13,15 +13,6 @@ namespace tessaly {
 inline void WriteLine(std::ostream& out, std::string_view line) {
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
     out.write("\r\n", 2);
-}
-
-// Appends the decimal digits of a whole number, without the allocation of
-// std::to_string: reports and explanations write millions of numbers.
-template <typename Number>
-void AppendDecimal(std::string& text, Number value) {
-    std::array<char, 24> digits{};
-    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-    text.append(digits.data(), static_cast<std::size_t>(written.ptr - digits.data()));
 }
 
 // Writes the texts separated by single tabs, as one line.

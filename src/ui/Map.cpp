@@ -20,7 +20,6 @@
 #include "domain/error.h"
 #include "files/atomic_file.h"
 #include "files/fragment_report.h"
-#include "ui/Unit1.h"
 #include "ui/controls.h"
 #include "ui/data_folders.h"
 #include "ui/gel_view.h"
@@ -81,10 +80,11 @@ void WritePicture(const std::string& path, const QImage& picture) {
 
 }  // namespace
 
-TMapForm::TMapForm(UserDialogs& dialogs, ErrorReporter& errors)
+TMapForm::TMapForm(MappingSession& session, UserDialogs& dialogs, ErrorReporter& errors)
     : QWidget(nullptr, Qt::Window),
       SaveDialog1(dialogs, FileDialogKind::Save),
       SavePictureDialog(dialogs, FileDialogKind::Save),
+      session_(session),
       errors_(errors) {
     setObjectName("MapForm");
     setWindowTitle("MapForm");
@@ -155,28 +155,16 @@ void TMapForm::BuildControls() {
     Gel->installEventFilter(this);
 }
 
-void TMapForm::ShowRegions(const RegionList& regions, int32_t n) {
-    ShowRegions(regions, n, RegionExplainer());
-}
-
-void TMapForm::ShowRegions(const RegionList& regions, int32_t n, RegionExplainer explain) {
-    ShowRegions(regions, n, std::move(explain), FeatureNamer());
-}
-
-void TMapForm::ShowRegions(const RegionList& regions, int32_t n, RegionExplainer explain,
-                           FeatureNamer features) {
-    table_.ShowRegions(regions, explain);
+void TMapForm::ShowMap(BuiltMap map) {
+    table_.ShowRegions(map.regions, map.explain);
     show();
     raise();
     activateWindow();
-    // Copied before the drawing, so that once it succeeds nothing can fail
-    // between the new picture and the regions it was drawn from.
-    RegionList drawn = regions;
-    Draw(regions, n);
-    pictureRegions_.swap(drawn);
-    pictureLength_ = n;
-    pictureExplainer_.swap(explain);
-    pictureFeatures_.swap(features);
+    Draw(map.regions, map.length);
+    // Nothing can fail from here on between the new picture and the map it
+    // was drawn from.
+    pictureMap_ = std::move(map);
+    gelDrawn_ = false;
     PointerLabel->clear();
     SavePictureButton->setEnabled(true);
     RadioButton1->setChecked(true);
@@ -189,7 +177,7 @@ void TMapForm::Draw(const RegionList& regions, int32_t n) {
 }
 
 std::optional<int32_t> TMapForm::PositionAt(const QPoint& point) const {
-    if (picture_.isNull() || pictureLength_ <= 0) {
+    if (picture_.isNull() || pictureMap_.length <= 0) {
         return std::nullopt;
     }
     // The bitmap is shown unscaled from the top-left corner of the contents.
@@ -198,7 +186,7 @@ std::optional<int32_t> TMapForm::PositionAt(const QPoint& point) const {
         pixel.y() >= picture_.height()) {
         return std::nullopt;
     }
-    return PositionAtPixel(picture_.width(), picture_.height(), pictureLength_, pixel.x(),
+    return PositionAtPixel(picture_.width(), picture_.height(), pictureMap_.length, pixel.x(),
                            pixel.y());
 }
 
@@ -208,13 +196,13 @@ QString TMapForm::PointerText(const QPoint& point) const {
         return {};
     }
     const std::string features =
-        pictureFeatures_ ? pictureFeatures_(Region{*position, *position}) : std::string();
+        pictureMap_.features ? pictureMap_.features(Region{*position, *position}) : std::string();
     const QString featuresText = features.empty() ? QString() : "; " + ToQt(features);
-    const std::optional<std::size_t> index = RegionHolding(pictureRegions_, *position);
+    const std::optional<std::size_t> index = RegionHolding(pictureMap_.regions, *position);
     if (!index) {
         return QString("Position %1: no region").arg(*position) + featuresText;
     }
-    const Region& region = pictureRegions_[*index];
+    const Region& region = pictureMap_.regions[*index];
     return QString("Position %1: region %2 (%3..%4)")
                .arg(*position)
                .arg(*index + 1)
@@ -228,11 +216,11 @@ QString TMapForm::PictureToolTip(const QPoint& point) const {
     if (!position) {
         return {};
     }
-    const std::optional<std::size_t> index = RegionHolding(pictureRegions_, *position);
+    const std::optional<std::size_t> index = RegionHolding(pictureMap_.regions, *position);
     if (!index) {
         return {};
     }
-    return RegionToolTip(*index + 1, pictureRegions_[*index], pictureExplainer_);
+    return RegionToolTip(*index + 1, pictureMap_.regions[*index], pictureMap_.explain);
 }
 
 bool TMapForm::eventFilter(QObject* watched, QEvent* event) {
@@ -285,11 +273,6 @@ void TMapForm::FollowPointer(QEvent& event, QWidget& view,
     }
 }
 
-void TMapForm::ShowGel(GelMaker makeLanes) {
-    makeGelLanes_ = std::move(makeLanes);
-    gelDrawn_ = false;
-}
-
 void TMapForm::RadioButton1Click() {
     Map->show();
     FrTable->hide();
@@ -303,9 +286,9 @@ void TMapForm::RadioButton2Click() {
 }
 
 void TMapForm::RadioButton3Click() {
-    if (!gelDrawn_ && makeGelLanes_) {
+    if (!gelDrawn_ && pictureMap_.makeGel) {
         try {
-            Gel->ShowLanes(makeGelLanes_());
+            Gel->ShowLanes(pictureMap_.makeGel());
         } catch (...) {
             RadioButton1->setChecked(true);  // the map stays in view
             throw;
@@ -318,14 +301,14 @@ void TMapForm::RadioButton3Click() {
 }
 
 void TMapForm::SaveFragmentsButtonClick() {
-    SaveDialog1.SetPlace(DataFolder(mainWindow_->WorkFolder(), "F"), "Fragment Files|*.F", "F");
+    SaveDialog1.SetPlace(DataFolder(session_.WorkFolder(), "F"), "Fragment Files|*.F", "F");
     if (!SaveDialog1.Execute(this)) {
         return;
     }
     CommitPendingEdit(*FrTable);
-    WriteFragmentReport(SaveDialog1.FileName(),
-                        MakeFragmentReport(table_.Rows(), mainWindow_->SequenceFileText(),
-                                           mainWindow_->Conditions()));
+    WriteFragmentReport(
+        SaveDialog1.FileName(),
+        MakeFragmentReport(table_.Rows(), session_.SequenceFileText(), session_.Conditions()));
 }
 
 void TMapForm::SavePictureButtonClick() {
@@ -333,8 +316,7 @@ void TMapForm::SavePictureButtonClick() {
     if (picture_.isNull()) {
         return;
     }
-    SavePictureDialog.SetPlace(DataFolder(mainWindow_->WorkFolder(), "F"), "PNG pictures|*.png",
-                               "png");
+    SavePictureDialog.SetPlace(DataFolder(session_.WorkFolder(), "F"), "PNG pictures|*.png", "png");
     if (!SavePictureDialog.Execute(this)) {
         return;
     }

@@ -8,10 +8,11 @@
 #include <functional>
 #include <optional>
 
-#include "analysis/gel_lanes.h"
 #include "domain/region.h"
+#include "ui/built_map.h"
 #include "ui/error_reporter.h"
 #include "ui/file_dialog.h"
+#include "ui/mapping_session.h"
 #include "ui/region_table_model.h"
 
 class QLabel;
@@ -21,7 +22,6 @@ class QTableView;
 
 namespace tessaly::ui {
 
-class TKMapping;
 class GelView;
 
 // The map window: the last map as a picture (white regions on the black
@@ -34,24 +34,13 @@ class TMapForm : public QWidget {
     Q_OBJECT
 
   public:
-    TMapForm(UserDialogs& dialogs, ErrorReporter& errors);
-    void Connect(TKMapping* mainWindow) { mainWindow_ = mainWindow; }
+    TMapForm(MappingSession& session, UserDialogs& dialogs, ErrorReporter& errors);
 
-    // Fills the table, shows the window, draws the picture for a sequence of
-    // n positions and selects the map view; a failed drawing leaves the
-    // picture and the view as they were.
-    void ShowRegions(const RegionList& regions, int32_t n);
-    // The same, with the explainer of the build behind the tooltips of the
-    // table's rows and of the picture's regions.
-    void ShowRegions(const RegionList& regions, int32_t n, RegionExplainer explain);
-    // The same, with what names the features at a position for the readout.
-    void ShowRegions(const RegionList& regions, int32_t n, RegionExplainer explain,
-                     FeatureNamer features);
-    // What gives the gel of the map just shown. It is called the first time
-    // the Gel view is chosen, so that Build Map searches no site twice for
-    // a view that may never be looked at; it throws when it cannot.
-    using GelMaker = std::function<std::vector<GelLane>()>;
-    void ShowGel(GelMaker makeLanes);
+    // Fills the table with the map's regions, shows the window, draws the
+    // picture and selects the map view; the gel is drawn from the map when
+    // its view is first chosen. A failed drawing leaves the picture, the
+    // gel and the view as they were.
+    void ShowMap(BuiltMap map);
     const QImage& Picture() const { return picture_; }
     RegionTableModel& Table() { return table_; }
 
@@ -99,17 +88,13 @@ class TMapForm : public QWidget {
                        const std::function<QString(const QPoint&)>& readout,
                        const std::function<QString(const QPoint&)>& toolTip);
 
+    MappingSession& session_;
     ErrorReporter& errors_;
-    TKMapping* mainWindow_ = nullptr;
     RegionTableModel table_;
     QImage picture_;
     // What the picture was drawn from. The table may hold newer regions: a
     // build whose drawing failed refills the table but leaves the picture.
-    RegionList pictureRegions_;
-    int32_t pictureLength_ = 0;
-    RegionExplainer pictureExplainer_;
-    FeatureNamer pictureFeatures_;
-    GelMaker makeGelLanes_;
+    BuiltMap pictureMap_;
     bool gelDrawn_ = false;
 };
 

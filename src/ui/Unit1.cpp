@@ -11,15 +11,8 @@
 #include <QSignalBlocker>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <filesystem>
-#include <memory>
 #include <optional>
 
-#include "analysis/feature_overlap.h"
-#include "analysis/gel_lanes.h"
-#include "analysis/region_builder.h"
-#include "analysis/region_provenance.h"
-#include "domain/error.h"
 #include "domain/size_rule.h"
 #include "files/conditions_file.h"
 #include "files/fragment_export.h"
@@ -34,6 +27,7 @@
 #include "ui/data_folders.h"
 #include "ui/handlers.h"
 #include "ui/item_views.h"
+#include "ui/map_building.h"
 #include "ui/text_codec.h"
 
 namespace tessaly::ui {
@@ -42,75 +36,33 @@ namespace {
 
 constexpr int kListColumnWidth = 80;
 
-constexpr const char* kSequenceChanged = "The sequence has changed since this map was built.";
-
 constexpr const char* kSequenceFilter =
     "Sequences|*.SEQ|GenBank|*.gb;*.gbk;*.genbank;*.gbff|FASTA|*.fa;*.fasta;*.fna;*.fas;*.ffn|"
     "EMBL|*.embl;*.emb|All files|*";
 
-// The features that overlap a stretch, in file order, as one line.
-std::string FeatureLine(const std::vector<Feature>& features, const Region& region) {
-    std::string line;
-    for (const std::size_t index : FeaturesOverlapping(features, region)) {
-        line += (line.empty() ? "" : "; ") + FeatureText(features[index]);
-    }
-    return line;
-}
-
-// One line per checked entry, in list order, naming its fragment that holds
-// the region: "DraI: fragment 2308..2900, size 592"; a closing fragment
-// reads "fragment 4500..120 across the origin, size 725". Then one line per
-// feature of the sequence that overlaps the region.
-std::vector<std::string> ProvenanceLines(const Sequence& sequence, const ConditionsList& conditions,
-                                         const DigestOptions& digest,
-                                         const std::vector<Feature>& features,
-                                         const Region& region) {
-    std::vector<std::string> lines;
-    for (const EntryProvenance& entry : ExplainRegions(sequence, conditions, {region}, digest)) {
-        std::string line = conditions.entries[entry.entryIndex].name + ": ";
-        const std::optional<WholeFragment>& fragment = entry.holding.front();
-        if (!fragment) {
-            line += "no fragment holds this region";
-        } else {
-            line += "fragment " + std::to_string(fragment->first) + ".." +
-                    std::to_string(fragment->last);
-            // Only the closing fragment ends at or before where it starts;
-            // a linear molecule has none.
-            if (!digest.linear && fragment->first >= fragment->last) {
-                line += " across the origin";
-            }
-            line += ", size " + std::to_string(fragment->size);
-        }
-        lines.push_back(std::move(line));
-    }
-    for (const std::size_t index : FeaturesOverlapping(features, region)) {
-        lines.push_back("Feature: " + FeatureText(features[index]));
-    }
-    return lines;
-}
-
 }  // namespace
 
-TKMapping::TKMapping(UserDialogs& dialogs, ErrorReporter& errors)
+TKMapping::TKMapping(MappingSession& session, UserDialogs& dialogs, ErrorReporter& errors,
+                     const ShownWindows& shown)
     : OpenDialog1(dialogs, FileDialogKind::Open),
       SaveDialog1(dialogs, FileDialogKind::Save),
+      session_(session),
       dialogs_(dialogs),
       errors_(errors),
-      conditionsModel_(conditions_, {kColumnCount, false, false}),
+      shown_(shown),
       mapMemoryBudget_([] { return MapMemoryBudget(); }) {
     setObjectName("KMapping");
     setWindowTitle("Tessaly");
     resize(491, 362);
     BuildControls();
     ConnectHandlers();
-    FormCreate();
 }
 
 void TKMapping::BuildControls() {
     Label1 = NamedLabel(this, "Label1", "File to Analyse");
     SeqFileEdit = new QLineEdit(this);
     SeqFileEdit->setObjectName("SeqFileEdit");
-    ListView1 = MakeReportList(this, "ListView1", &conditionsModel_);
+    ListView1 = MakeReportList(this, "ListView1", &session_.ConditionsModel());
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -185,28 +137,26 @@ void TKMapping::ConnectHandlers() {
     ConnectClick(SaveRFLButton, errors_, this, [this] { SaveRFLButtonClick(); });
     ConnectColumnClick(ListView1, errors_, this,
                        [this](int column) { ListView1ColumnClick(column); });
-    // The chooser counts cuts as these boxes read the sequence.
     for (QCheckBox* box : {LinearCheckBox, BothStrandsCheckBox}) {
-        connect(box, &QCheckBox::toggled, this,
-                [this] { errors_.Run(this, [this] { RefreshChooserCuts(); }); });
+        connect(box, &QCheckBox::toggled, this, [this] { session_.SetDigest(DigestOfBoxes()); });
     }
+    connect(SeqFileEdit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { session_.SetSequenceFileText(FromQt(text)); });
+    connect(&session_, &MappingSession::SequenceChanged, this, [this] { ShowLoadedTopology(); });
 }
 
-void TKMapping::FormCreate() {
-    std::error_code ignored;
-    workFolder_ = std::filesystem::current_path(ignored).string();
-}
-
-std::string TKMapping::SequenceFileText() const {
-    return FromQt(SeqFileEdit->text());
-}
-
-DigestOptions TKMapping::Digest() const {
+DigestOptions TKMapping::DigestOfBoxes() const {
     return {.linear = LinearCheckBox->isChecked(), .bothStrands = BothStrandsCheckBox->isChecked()};
 }
 
+void TKMapping::ShowLoadedTopology() {
+    // The session has the topology already; the box only shows it.
+    const QSignalBlocker quiet(LinearCheckBox);
+    LinearCheckBox->setChecked(session_.Digest().linear);
+}
+
 void TKMapping::ChangeButtonClick() {
-    OpenDialog1.SetPlace(DataFolder(workFolder_, "SEQ"), kSequenceFilter, "SEQ");
+    OpenDialog1.SetPlace(DataFolder(session_.WorkFolder(), "SEQ"), kSequenceFilter, "SEQ");
     OpenDialog1.ClearFileName();
     if (!OpenDialog1.Execute(this)) {
         return;
@@ -214,36 +164,14 @@ void TKMapping::ChangeButtonClick() {
     const std::string path = OpenDialog1.FileName();
     const QString shownBefore = SeqFileEdit->text();
     SeqFileEdit->setText(ToQt(FileNameOf(path)));
-    // A failed load empties the sequence, so it counts as a change whatever
-    // its outcome; only a record choice the user cancels leaves the
-    // sequence, and the box, as they were.
-    ++sequenceLoads_;
-    bool loaded = false;
-    try {
-        loaded = LoadSequenceFile(
-            path,
-            [&](const std::vector<RecordSummary>& records) { return ChooseRecord(path, records); },
-            sequence_, facts_, *peers_.progress);
-    } catch (...) {
-        RefreshChooserCuts();  // the failed load left no sequence to count on
-        throw;
-    }
+    // Only a record choice the user cancels leaves the sequence, and the
+    // box, as they were.
+    const bool loaded = session_.LoadSequenceFile(
+        path,
+        [&](const std::vector<RecordSummary>& records) { return ChooseRecord(path, records); },
+        shown_.progress);
     if (!loaded) {
-        --sequenceLoads_;
         SeqFileEdit->setText(shownBefore);
-        return;
-    }
-    {
-        // One count for the new sequence, not one more for the box.
-        const QSignalBlocker quiet(LinearCheckBox);
-        LinearCheckBox->setChecked(facts_.topology == Topology::Linear);
-    }
-    RefreshChooserCuts();
-}
-
-void TKMapping::RefreshChooserCuts() {
-    if (peers_.chooser != nullptr) {
-        peers_.chooser->RefreshCuts();
     }
 }
 
@@ -263,71 +191,34 @@ std::optional<std::size_t> TKMapping::ChooseRecord(const std::string& path,
 }
 
 void TKMapping::AddButtonClick() {
-    peers_.chooser->ShowModal();
+    shown_.chooser.ShowModal();
 }
 
 void TKMapping::RedButtonClick() {
-    peers_.editor->Fill(conditions_.entries);
-    peers_.editor->show();
-    peers_.editor->raise();
-    peers_.editor->activateWindow();
+    shown_.editor.Fill(session_.Conditions().entries);
+    shown_.editor.show();
+    shown_.editor.raise();
+    shown_.editor.activateWindow();
 }
 
 void TKMapping::DelButtonClick() {
-    std::vector<bool> selected(conditions_.entries.size(), false);
+    std::vector<bool> selected(session_.Conditions().entries.size(), false);
     for (const QModelIndex& row : ListView1->selectionModel()->selectedRows()) {
         selected[static_cast<std::size_t>(row.row())] = true;
     }
-    conditionsModel_.DeleteRows(selected);
+    session_.ConditionsModel().DeleteRows(selected);
 }
 
 void TKMapping::SelectAllButtonClick() {
-    conditionsModel_.ToggleAll();
+    session_.ConditionsModel().ToggleAll();
 }
 
 void TKMapping::ListView1ColumnClick(int column) {
-    conditionsModel_.Order(column);
+    session_.ConditionsModel().Order(column);
 }
 
 void TKMapping::MapButtonClick() {
-    const DigestOptions digest = Digest();
-    const RegionList regions = BuildRegions(sequence_, conditions_,
-                                            {.distinct = DistinctCheckBox->isChecked(),
-                                             .memoryBudget = mapMemoryBudget_(),
-                                             .digest = digest});
-    peers_.map->ShowRegions(regions, SequenceLength(sequence_), ExplainerOfThisBuild(digest),
-                            FeatureNamerOfThisBuild());
-    peers_.map->ShowGel(GelMakerOfThisBuild(digest));
-}
-
-RegionExplainer TKMapping::ExplainerOfThisBuild(const DigestOptions& digest) const {
-    // The table and the picture each hold the explainer; they share one copy.
-    return
-        [&sequence = sequence_, &facts = facts_, &loads = sequenceLoads_, builtOn = sequenceLoads_,
-         digest,
-         conditions = std::make_shared<const ConditionsList>(conditions_)](const Region& region) {
-            if (loads != builtOn) {
-                return std::vector<std::string>{kSequenceChanged};
-            }
-            return ProvenanceLines(sequence, *conditions, digest, facts.features, region);
-        };
-}
-
-TMapForm::GelMaker TKMapping::GelMakerOfThisBuild(const DigestOptions& digest) const {
-    return [&sequence = sequence_, &loads = sequenceLoads_, builtOn = sequenceLoads_, digest,
-            conditions = conditions_] {
-        if (loads != builtOn) {
-            throw Error(std::string(kSequenceChanged) + " Build the map again to see its gel.");
-        }
-        return BuildGelLanes(sequence, conditions, digest);
-    };
-}
-
-FeatureNamer TKMapping::FeatureNamerOfThisBuild() const {
-    return
-        [&facts = facts_, &loads = sequenceLoads_, builtOn = sequenceLoads_](const Region& region) {
-            return loads == builtOn ? FeatureLine(facts.features, region) : std::string();
-        };
+    shown_.map.ShowMap(BuildMapOf(session_, DistinctCheckBox->isChecked(), mapMemoryBudget_()));
 }
 
 void TKMapping::SaveButtonClick() {
@@ -339,24 +230,25 @@ void TKMapping::SaveButtonClick() {
     if (!SaveDialog1.Execute(this)) {
         return;
     }
-    ExportFragment(sequence_, first, count, SaveDialog1.FileName());
+    ExportFragment(session_.LoadedSequence(), first, count, SaveDialog1.FileName());
 }
 
 void TKMapping::OpenRFLButtonClick() {
-    OpenDialog1.SetPlace(DataFolder(workFolder_, "RFL"), "Fragment Length Files|*.RFL", "RFL");
+    OpenDialog1.SetPlace(DataFolder(session_.WorkFolder(), "RFL"), "Fragment Length Files|*.RFL",
+                         "RFL");
     OpenDialog1.ClearFileName();
     if (!OpenDialog1.Execute(this)) {
         return;
     }
-    conditionsModel_.ReadConditions(OpenDialog1.FileName());
+    session_.ConditionsModel().ReadConditions(OpenDialog1.FileName());
 }
 
 void TKMapping::SaveRFLButtonClick() {
-    SaveDialog1.SetPlace(DataFolder(workFolder_, "RFL"), "Conditions|*.RFL", "RFL");
+    SaveDialog1.SetPlace(DataFolder(session_.WorkFolder(), "RFL"), "Conditions|*.RFL", "RFL");
     if (!SaveDialog1.Execute(this)) {
         return;
     }
-    WriteConditionsFile(SaveDialog1.FileName(), conditions_);
+    WriteConditionsFile(SaveDialog1.FileName(), session_.Conditions());
 }
 
 void TKMapping::closeEvent(QCloseEvent* event) {

@@ -11,7 +11,6 @@
 #include <QTreeView>
 
 #include "analysis/cut_counts.h"
-#include "ui/Unit1.h"
 #include "ui/controls.h"
 #include "ui/data_folders.h"
 #include "ui/handlers.h"
@@ -20,8 +19,9 @@
 
 namespace tessaly::ui {
 
-TRChoosing::TRChoosing(UserDialogs& dialogs, ErrorReporter& errors)
+TRChoosing::TRChoosing(MappingSession& session, UserDialogs& dialogs, ErrorReporter& errors)
     : OpenEnzymeListDialog(dialogs, FileDialogKind::Open),
+      session_(session),
       errors_(errors),
       chooserModel_(chooserList_, {3, true, true, true}) {
     setObjectName("RChoosing");
@@ -94,15 +94,18 @@ void TRChoosing::ConnectHandlers() {
                        [this](int column) { ListView1ColumnClick(column); });
     connect(CutsFilterBox, &QComboBox::currentIndexChanged, this,
             [this] { errors_.Run(this, [this] { CutsFilterBoxChange(); }); });
+    for (const auto change : {&MappingSession::SequenceChanged, &MappingSession::DigestChanged}) {
+        connect(&session_, change, this, [this] { errors_.Run(this, [this] { RefreshCuts(); }); });
+    }
 }
 
 void TRChoosing::RefreshCuts() {
-    const Sequence& sequence = mainWindow_->LoadedSequence();
+    const Sequence& sequence = session_.LoadedSequence();
     if (sequence.empty()) {
         chooserModel_.SetCuts(std::nullopt);
     } else {
         const std::vector<int64_t> counts =
-            CountCuts(sequence, chooserList_.entries, mainWindow_->Digest());
+            CountCuts(sequence, chooserList_.entries, session_.Digest());
         EnzymeListModel::CutsBySite bySite;
         for (std::size_t i = 0; i < counts.size(); ++i) {
             bySite.emplace(chooserList_.entries[i].site, counts[i]);
@@ -146,8 +149,8 @@ void TRChoosing::ShowModal() {
 }
 
 void TRChoosing::ChangeButtonClick() {
-    OpenEnzymeListDialog.SetPlace(DataFolder(mainWindow_->WorkFolder(), "PATTERNS"),
-                                  "Text Files|*.TXT", "TXT");
+    OpenEnzymeListDialog.SetPlace(DataFolder(session_.WorkFolder(), "PATTERNS"), "Text Files|*.TXT",
+                                  "TXT");
     if (!OpenEnzymeListDialog.Execute(this)) {
         return;
     }
@@ -167,7 +170,7 @@ void TRChoosing::ListView1ColumnClick(int column) {
 
 void TRChoosing::AddButtonClick() {
     CommitPendingEdit(*ListView1);
-    mainWindow_->ConditionsModel().AppendChosenAmong(chooserList_, ShownRows());
+    session_.ConditionsModel().AppendChosenAmong(chooserList_, ShownRows());
     close();
 }
 

@@ -7,6 +7,7 @@
 #include "ui/enzyme_list_model.h"
 #include "ui/error_reporter.h"
 #include "ui/file_dialog.h"
+#include "ui/mapping_session.h"
 
 class QComboBox;
 class QLabel;
@@ -16,24 +17,22 @@ class QTreeView;
 
 namespace tessaly::ui {
 
-class TKMapping;
-
 // The enzyme chooser: a catalogue read from a list file, from which the
-// checked enzymes are appended to the main window's conditions list. Shown
+// checked enzymes are appended to the session's conditions list. Shown
 // modally; it keeps its rows, marks and order from one showing to the next.
+// It counts its entries' cuts again whenever the session's sequence or
+// digest changes.
 class TRChoosing : public QDialog {
     Q_OBJECT
 
   public:
-    TRChoosing(UserDialogs& dialogs, ErrorReporter& errors);
-    void Connect(TKMapping* mainWindow) { mainWindow_ = mainWindow; }
+    TRChoosing(MappingSession& session, UserDialogs& dialogs, ErrorReporter& errors);
 
     // Shows the window modally; control returns to the caller at once, and
     // the other windows take no input until it closes.
     void ShowModal();
-    // Counts again how often each entry cuts the main window's sequence, as
-    // its digest settings read it; called when the sequence or the settings
-    // change. With no sequence the Cuts column is empty.
+    // Counts again how often each entry cuts the session's sequence, as its
+    // digest reads it. With no sequence the Cuts column is empty.
     void RefreshCuts();
     const ConditionsList& ChooserList() const { return chooserList_; }
     EnzymeListModel& ChooserModel() { return chooserModel_; }
@@ -65,8 +64,8 @@ class TRChoosing : public QDialog {
     // Hides the rows the filter leaves out.
     void ApplyFilter();
 
+    MappingSession& session_;
     ErrorReporter& errors_;
-    TKMapping* mainWindow_ = nullptr;
     ConditionsList chooserList_;
     EnzymeListModel chooserModel_;
 };

@@ -6,7 +6,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "ui/Unit1.h"
 #include "ui/controls.h"
 #include "ui/fixed_column_grid.h"
 #include "ui/handlers.h"
@@ -14,7 +13,8 @@
 
 namespace tessaly::ui {
 
-TForm3::TForm3(ErrorReporter& errors) : QWidget(nullptr, Qt::Window), errors_(errors) {
+TForm3::TForm3(MappingSession& session, ErrorReporter& errors)
+    : QWidget(nullptr, Qt::Window), session_(session), errors_(errors) {
     setObjectName("Form3");
     setWindowTitle("Edition of Search Conditions");
     resize(435, 300);
@@ -61,7 +61,7 @@ void TForm3::Button1Click() {
             entries.push_back({row[0], row[1], row[2], row[3], false});
         }
     }
-    mainWindow_->ConditionsModel().ReplaceEntries(std::move(entries));
+    session_.ConditionsModel().ReplaceEntries(std::move(entries));
     close();
 }
 

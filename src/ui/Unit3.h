@@ -8,23 +8,21 @@
 #include "domain/enzyme_entry.h"
 #include "ui/conditions_grid_model.h"
 #include "ui/error_reporter.h"
+#include "ui/mapping_session.h"
 
 class QPushButton;
 class QTableView;
 
 namespace tessaly::ui {
 
-class TKMapping;
-
 // The conditions editor: the whole conditions list as a grid of text cells.
-// OK writes the grid back over the list (entries with an empty name are
+// OK writes the grid back over the session's list (entries with an empty name are
 // dropped, all come back unchecked); the close box discards the edits.
 class TForm3 : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TForm3(ErrorReporter& errors);
-    void Connect(TKMapping* mainWindow) { mainWindow_ = mainWindow; }
+    TForm3(MappingSession& session, ErrorReporter& errors);
 
     void Fill(const std::vector<EnzymeEntry>& entries);
     // The grid as the user sees it: row 0 the headings, then one row per entry.
@@ -37,8 +35,8 @@ class TForm3 : public QWidget {
     QPushButton* Button1;
 
   private:
+    MappingSession& session_;
     ErrorReporter& errors_;
-    TKMapping* mainWindow_ = nullptr;
     ConditionsGridModel grid_;
 };
 

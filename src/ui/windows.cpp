@@ -17,15 +17,12 @@ UserDialogs& WithWrittenFont(UserDialogs& dialogs) {
 
 TessalyWindows::TessalyWindows(UserDialogs& dialogs)
     : errors_(WithWrittenFont(dialogs)),
-      kMapping_(std::make_unique<TKMapping>(dialogs, errors_)),
-      form3_(std::make_unique<TForm3>(errors_)),
+      form3_(std::make_unique<TForm3>(session_, errors_)),
       fileForm_(std::make_unique<TFileForm>()),
-      mapForm_(std::make_unique<TMapForm>(dialogs, errors_)),
-      rChoosing_(std::make_unique<TRChoosing>(dialogs, errors_)) {
-    kMapping_->Connect({form3_.get(), fileForm_.get(), mapForm_.get(), rChoosing_.get()});
-    form3_->Connect(kMapping_.get());
-    mapForm_->Connect(kMapping_.get());
-    rChoosing_->Connect(kMapping_.get());
-}
+      mapForm_(std::make_unique<TMapForm>(session_, dialogs, errors_)),
+      rChoosing_(std::make_unique<TRChoosing>(session_, dialogs, errors_)),
+      kMapping_(std::make_unique<TKMapping>(
+          session_, dialogs, errors_,
+          TKMapping::ShownWindows{*form3_, *fileForm_, *mapForm_, *rChoosing_})) {}
 
 }  // namespace tessaly::ui

@@ -9,16 +9,21 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/error_reporter.h"
+#include "ui/mapping_session.h"
 
 namespace tessaly::ui {
 
-// The five windows, created in their fixed order (the main window first,
-// the others hidden) and handed the others each one reaches.
+// The session and the five windows over it. The session comes first, so
+// the work folder is the directory the program started in; each window
+// then exists before the one that shows it, the main window last. The
+// main window is the one shown at start and the one whose closing ends the
+// program; the others start hidden.
 class TessalyWindows {
   public:
     explicit TessalyWindows(UserDialogs& dialogs);
 
     ErrorReporter& Errors() { return errors_; }
+    MappingSession& Session() { return session_; }
 
     TKMapping& KMapping() { return *kMapping_; }
     TForm3& Form3() { return *form3_; }
@@ -28,11 +33,12 @@ class TessalyWindows {
 
   private:
     ErrorReporter errors_;
-    std::unique_ptr<TKMapping> kMapping_;
+    MappingSession session_;
     std::unique_ptr<TForm3> form3_;
     std::unique_ptr<TFileForm> fileForm_;
     std::unique_ptr<TMapForm> mapForm_;
     std::unique_ptr<TRChoosing> rChoosing_;
+    std::unique_ptr<TKMapping> kMapping_;
 };
 
 }  // namespace tessaly::ui

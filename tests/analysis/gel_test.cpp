@@ -164,7 +164,7 @@ TEST(GelLayoutTest, BandsAreInTheirLanesInOrderOfSizeAndAsBrightAsTheirMass) {
     }
 }
 
-TEST(GelLayoutTest, ThePointerNamesTheBandAndItsFragments) {
+TEST(GelLayoutTest, BandsAreFoundUnderThePointerAndTheWindowIsBracketed) {
     const std::vector<GelLane> lanes{
         {GelLane::Kind::Ladder, "Ladder", {}, std::nullopt},
         {GelLane::Kind::Entry,
@@ -175,19 +175,11 @@ TEST(GelLayoutTest, ThePointerNamesTheBandAndItsFragments) {
     };
     const GelLayout layout = LayOutGel(lanes, 641, 401);
     const GelLaneLayout& lane = layout.lanes[1];
-    const auto textAt = [&](int64_t size) -> std::string {
-        const auto hit = GelBandAt(layout, (lane.left + lane.right) / 2, GelRowOf(size, layout));
-        return hit ? GelBandText(lanes, layout, hit->first, hit->second) : std::string("-");
-    };
-    EXPECT_EQ(textAt(1148), "DraI: 1148 bp, fragments 3074..4222, 5000..6148");
-    // 1911 and 1864 bp lie three rows apart: two bands.
-    EXPECT_EQ(textAt(1911), "DraI: 1911 bp, fragment 1163..3074");
-    EXPECT_EQ(textAt(1864), "DraI: 1864 bp, fragment 4222..1163");
-    EXPECT_EQ(textAt(500), "-");
-    const GelLaneLayout& ladder = layout.lanes[0];
-    const auto hit = GelBandAt(layout, ladder.left, GelRowOf(3000, layout) + 1);
+    const auto hit = GelBandAt(layout, (lane.left + lane.right) / 2, GelRowOf(1148, layout));
     ASSERT_TRUE(hit.has_value());
-    EXPECT_EQ(GelBandText(lanes, layout, hit->first, hit->second), "Ladder: 3000 bp");
+    EXPECT_EQ(hit->first, 1u);
+    EXPECT_EQ(lane.bands[hit->second].fragments, (std::vector<std::size_t>{1, 3}));
+    EXPECT_FALSE(GelBandAt(layout, (lane.left + lane.right) / 2, GelRowOf(500, layout)));
     EXPECT_FALSE(GelBandAt(layout, lane.right + 1, GelRowOf(1148, layout)).has_value());
     // The passing fragments' bands, and the window's bracket.
     for (const GelBand& band : lane.bands) {
@@ -212,8 +204,6 @@ TEST(GelLayoutTest, BandsCloserThanARowMergeAndSizesBeyondTheLadderSitAtTheEdges
     EXPECT_EQ(bands[1].edge, 0);
     EXPECT_EQ(bands[2].y, layout.bottomEdge);
     EXPECT_EQ(bands[2].edge, 1);
-    EXPECT_EQ(GelBandText(lanes, layout, 0, 1),
-              "E: 2001 bp, fragment 3..4; 2000 bp, fragment 1..2");
 }
 
 TEST(CutCountsTest, AgreesWithTheSiteSearchOfEachEntry) {

@@ -11,14 +11,19 @@ set -euo pipefail
 root="${1:?usage: check_layers.sh ROOT}"
 
 # The layers, lowest first. Layers of one rank may not include each other.
-declare -A rank=([domain]=0 [analysis]=1 [files]=2 [gel]=3 [cli]=4 [ui]=4 [app]=5)
+declare -A rank=([domain]=0 [analysis]=1 [texts]=2 [files]=3 [gel]=4 [cli]=5 [ui]=5 [app]=6)
 # Layers that never see Qt, those that see QtGui but no widgets, and those
 # that never touch the file system.
-qt_free=" domain analysis files cli "
+qt_free=" domain analysis texts files cli "
 widget_free=" gel "
 widget_headers="QtWidgets|QWidget|QApplication|QLabel|QDialog|QMainWindow|QPushButton"
-file_system_free=" domain analysis "
+file_system_free=" domain analysis texts "
 file_system_headers='fstream|filesystem|fcntl\.h|unistd\.h|sys/stat\.h|sys/mman\.h|dirent\.h|cstdio|stdio\.h'
+
+# Inside ui the window units point one way: the main window's unit includes
+# the units of the windows it shows, the windows' owner includes them all,
+# and no other file of ui includes any of them.
+declare -A window_rank=([Filez]=1 [Map]=1 [Unit2]=1 [Unit3]=1 [Unit1]=2 [windows]=3)
 
 status=0
 complain() {
@@ -26,8 +31,24 @@ complain() {
   status=1
 }
 
+# A file of src/ui that includes a window unit must rank above it.
+check_window_unit() {
+  local where="$1" line="$2" unit own
+  [[ "$where" == */src/ui/* ]] || return 0
+  [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"ui/([A-Za-z0-9_]+)\.h\" ]] || return 0
+  unit="${BASH_REMATCH[1]}"
+  [ -n "${window_rank[$unit]+set}" ] || return 0
+  own="${where%%:*}"
+  own="$(basename "${own%.*}")"
+  [ "$own" = "$unit" ] && return 0
+  if [ -z "${window_rank[$own]+set}" ] || [ "${window_rank[$own]}" -le "${window_rank[$unit]}" ]; then
+    complain "$where" "$own includes the window unit $unit, which does not point one way"
+  fi
+}
+
 check_line() {
   local where="$1" layer="$2" line="$3" target
+  check_window_unit "$where" "$line"
   if [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([a-z]+)/ ]]; then
     target="${BASH_REMATCH[1]}"
     [ -n "${rank[$target]+set}" ] || return 0

@@ -23,6 +23,17 @@ cases=(
   'src/analysis/a.cpp|#include <filesystem>|1'
   'src/domain/a.cpp|#include <fcntl.h>|1'
   'tests/analysis/a_test.cpp|#include "files/sequence_loader.h"|1'
+  'src/files/a.cpp|#include "texts/fragment_texts.h"|0'
+  'src/analysis/a.cpp|#include "texts/feature_texts.h"|1'
+  'src/texts/a.cpp|#include "files/text_output.h"|1'
+  'src/texts/a.cpp|#include <QString>|1'
+  'src/texts/a.cpp|#include <fstream>|1'
+  'src/ui/Unit1.cpp|#include "ui/Unit2.h"|0'
+  'src/ui/Unit2.cpp|#include "ui/Unit2.h"|0'
+  'src/ui/windows.h|#include "ui/Unit1.h"|0'
+  'src/ui/Unit2.cpp|#include "ui/Unit1.h"|1'
+  'src/ui/Map.cpp|#include "ui/Unit3.h"|1'
+  'src/ui/mapping_session.h|#include "ui/Map.h"|1'
 )
 
 failures=0

@@ -45,7 +45,7 @@ class ChooserTest : public QObject {
         Session s;
         QVERIFY(QTest::qWaitForWindowExposed(&s.main));
         // The list already holds EcoRI under another letter case.
-        s.main.ConditionsModel().ReplaceEntries({{"ECORI", "GAATTC", "5", "9", true}});
+        s.main.Session().ConditionsModel().ReplaceEntries({{"ECORI", "GAATTC", "5", "9", true}});
 
         QVERIFY(!s.chooser.isVisible());
         Click(s.main, "AddButton");
@@ -61,8 +61,8 @@ class ChooserTest : public QObject {
         QCOMPARE(s.dialogs.fileCalls.size(), std::size_t{1});
         QCOMPARE(Describe(s.dialogs.fileCalls[0]),
                  Describe(ui::FileDialogKind::Open,
-                          {"Choosing of Enzyme List", s.main.WorkFolder() + "/PATTERNS", "",
-                           "Text Files|*.TXT", "TXT"}));
+                          {"Choosing of Enzyme List", s.main.Session().WorkFolder() + "/PATTERNS",
+                           "", "Text Files|*.TXT", "TXT"}));
         QCOMPARE(s.model->rowCount(), 43);
         QCOMPARE(Find<QLineEdit>(s.chooser, "RSetEdit")->text(), QString::fromStdString(common));
         QCOMPARE(testing::ColumnTexts(*s.model, 0).mid(0, 4),
@@ -100,7 +100,7 @@ class ChooserTest : public QObject {
         QVERIFY(!s.chooser.isVisible());
         const QStringList afterAdd{"Yes|ECORI|GAATTC|5|9", "No|AatII|GACGTC|0|0",
                                    "No|BamHI|GGATCC|0|0", "No|AccI|GTMKAC|0|0"};
-        QCOMPARE(Describe(s.main.Conditions()), afterAdd);
+        QCOMPARE(Describe(s.main.Session().Conditions()), afterAdd);
 
         // Shown again, the chooser has its rows, order and marks.
         const QStringList chooserRows = Describe(rows);
@@ -113,7 +113,7 @@ class ChooserTest : public QObject {
         QVERIFY(testing::SetChecked(*s.model, "ApaI", true));
         Click(s.chooser, "CancelButton");
         QVERIFY(!s.chooser.isVisible());
-        QCOMPARE(Describe(s.main.Conditions()), afterAdd);
+        QCOMPARE(Describe(s.main.Session().Conditions()), afterAdd);
         Click(s.main, "AddButton");
         QCOMPARE(testing::CheckedNames(rows),
                  QStringList({"EcoRI", "AatII", "BamHI", "ApaI", "AccI"}));
@@ -131,7 +131,7 @@ class ChooserTest : public QObject {
         Click(s.chooser, "AddButton");
         QVERIFY(!s.chooser.isVisible());
         QCOMPARE(rows.entries[static_cast<std::size_t>(ageRow)].name, std::string("AgeI-HF"));
-        QCOMPARE(Describe(s.main.Conditions()),
+        QCOMPARE(Describe(s.main.Session().Conditions()),
                  afterAdd + QStringList({"No|AgeI-HF|ACCGGT|0|0", "No|ApaI|GGGCCC|0|0"}));
 
         QCOMPARE(s.dialogs.errors.size(), std::size_t{0});
@@ -157,7 +157,7 @@ class ChooserTest : public QObject {
         s.dialogs.fileAnswers.push_back(s.work.File("SEQ/PBAD30.SEQ"));
         Click(s.main, "ChangeButton");
         QVERIFY(filter->isEnabled());
-        const Sequence& sequence = s.main.LoadedSequence();
+        const Sequence& sequence = s.main.Session().LoadedSequence();
         const auto countOf = [&sequence](const EnzymeEntry& entry, const DigestOptions& digest) {
             PositionTable table;
             FindSites(entry.site, sequence, nullptr, table, digest);
@@ -202,7 +202,7 @@ class ChooserTest : public QObject {
         QCOMPARE(testing::CheckedNames(rows), unique + QStringList({"DraI"}));
         Click(s.chooser, "AddButton");
         QStringList added;
-        for (const EnzymeEntry& entry : s.main.Conditions().entries) {
+        for (const EnzymeEntry& entry : s.main.Session().Conditions().entries) {
             added.append(QString::fromStdString(entry.name));
         }
         QCOMPARE(added, unique);
@@ -252,7 +252,7 @@ class ChooserTest : public QObject {
 
         // The kept rows still reach the list.
         Click(s.chooser, "AddButton");
-        QCOMPARE(Describe(s.main.Conditions()),
+        QCOMPARE(Describe(s.main.Session().Conditions()),
                  QStringList({"No|SmaI|CCCGGG|0|0", "No|XmaI|CCCGGG|0|0"}));
         QCOMPARE(s.dialogs.errors.size(), std::size_t{1});
         QCOMPARE(s.dialogs.unanswered, 0);

@@ -41,7 +41,9 @@ class DialogSettingsTest : public QObject {
 
   private:
     struct Session : testing::WindowsSession {
-        std::string Folder(const char* name) const { return main.WorkFolder() + "/" + name; }
+        std::string Folder(const char* name) const {
+            return main.Session().WorkFolder() + "/" + name;
+        }
         void Queue(const Answer& answer) { dialogs.fileAnswers.push_back(answer); }
         QString LastFileCall() const { return Describe(dialogs.fileCalls.back()); }
     };
@@ -66,7 +68,7 @@ class DialogSettingsTest : public QObject {
                                    "SEQ"});
         const QString conditions = Describe(
             FileDialogKind::Open, {"", s.Folder("RFL"), "", "Fragment Length Files|*.RFL", "RFL"});
-        QCOMPARE(s.main.WorkFolder(), s.work.Path());
+        QCOMPARE(s.main.Session().WorkFolder(), s.work.Path());
 
         s.Queue(s.work.File("SEQ/PBAD30.SEQ"));
         Click(s.main, "ChangeButton");
@@ -77,7 +79,7 @@ class DialogSettingsTest : public QObject {
 
         // Asked again after a choice, each starts from no file name; the
         // cancelled dialogs change neither the sequence nor the list.
-        const QStringList list = Describe(s.main.Conditions());
+        const QStringList list = Describe(s.main.Session().Conditions());
         const auto contents = testing::FolderContents(s.work.Path());
         s.Queue(std::nullopt);
         Click(s.main, "ChangeButton");
@@ -86,8 +88,8 @@ class DialogSettingsTest : public QObject {
         Click(s.main, "OpenRFLButton");
         QCOMPARE(s.LastFileCall(), conditions);
         QCOMPARE(Find<QLineEdit>(s.main, "SeqFileEdit")->text(), QString("PBAD30.SEQ"));
-        QCOMPARE(s.main.LoadedSequence().size(), std::size_t{4923});
-        QCOMPARE(Describe(s.main.Conditions()), list);
+        QCOMPARE(s.main.Session().LoadedSequence().size(), std::size_t{4923});
+        QCOMPARE(Describe(s.main.Session().Conditions()), list);
         QVERIFY(testing::FolderContents(s.work.Path()) == contents);
 
         QCOMPARE(s.dialogs.fileCalls.size(), std::size_t{4});

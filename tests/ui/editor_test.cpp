@@ -81,7 +81,7 @@ class EditorTest : public QObject {
         const std::string path = s.work.File("RFL/NAMELESS.RFL");
         testing::WriteBytes(path, conditions);
         s.OpenConditions(path);
-        QCOMPARE(s.main.Conditions().entries.size(), std::size_t{6});
+        QCOMPARE(s.main.Session().Conditions().entries.size(), std::size_t{6});
 
         QVERIFY(!s.editor.isVisible());
         Click(s.main, "RedButton");
@@ -92,7 +92,7 @@ class EditorTest : public QObject {
         for (int column = 0; column < kColumnCount; ++column) {
             QCOMPARE(s.editor.Cell(column, 0), kConditionsColumnCaptions[column]);
         }
-        QCOMPARE(GridRows(s.editor), WithoutMarks(Describe(s.main.Conditions())));
+        QCOMPARE(GridRows(s.editor), WithoutMarks(Describe(s.main.Session().Conditions())));
 
         // Names are shown but fixed; the other cells take text.
         for (int row = 0; row < s.cells->rowCount(); ++row) {
@@ -133,7 +133,7 @@ class EditorTest : public QObject {
         }
 
         QVERIFY(!s.editor.isVisible());
-        QCOMPARE(Describe(s.main.Conditions()),
+        QCOMPARE(Describe(s.main.Session().Conditions()),
                  QStringList({"No|DraI|TTTAAA|1700|2000", "No|AvaI|CCCGGG|1700|2000",
                               "No|SspI|AATATT|1100|1500", "No|EcoRI|GAATTC|0|0",
                               "No|BamHI|GGATCC|0|0"}));
@@ -150,34 +150,34 @@ class EditorTest : public QObject {
         auto* list = Find<QTreeView>(s.main, "ListView1");
         testing::ClickCell(*list, list->model()->index(0, 1));
         Click(s.main, "DelButton");
-        QCOMPARE(testing::Names(s.main.Conditions()),
+        QCOMPARE(testing::Names(s.main.Session().Conditions()),
                  QStringList({"AvaI", "SspI", "EcoRI", "BamHI"}));
         Click(s.main, "AddButton");
         s.dialogs.fileAnswers.push_back(s.work.File("PATTERNS/COMMON.TXT"));
         Click(s.windows.RChoosing(), "ChangeButton");
         QVERIFY(testing::SetChecked(s.windows.RChoosing().ChooserModel(), "EcoRV", true));
         Click(s.windows.RChoosing(), "AddButton");
-        QCOMPARE(testing::Names(s.main.Conditions()),
+        QCOMPARE(testing::Names(s.main.Session().Conditions()),
                  QStringList({"AvaI", "SspI", "EcoRI", "BamHI", "EcoRV"}));
 
         // The grid still holds the list as it was when Edit was pressed.
         QCOMPARE(GridRows(s.editor), WithoutMarks(SampleUnchecked()));
         Click(s.editor, "Button1");
-        QCOMPARE(Describe(s.main.Conditions()), SampleUnchecked());
+        QCOMPARE(Describe(s.main.Session().Conditions()), SampleUnchecked());
         QCOMPARE(s.dialogs.errors.size(), std::size_t{0});
     }
 
     void ClosingDiscardsTheEditsAndEditRefills() {
         Session s;
         s.OpenConditions(s.work.File("RFL/PBAD30.RFL"));
-        const QStringList loaded = Describe(s.main.Conditions());
+        const QStringList loaded = Describe(s.main.Session().Conditions());
         Click(s.main, "RedButton");
 
         QVERIFY(s.cells->setData(s.cells->index(1, 1), "GGGGGG", Qt::EditRole));
         QVERIFY(testing::TypeIntoCell(*s.grid, s.cells->index(0, 2), "5"));
         s.editor.close();
         QVERIFY(!s.editor.isVisible());
-        QCOMPARE(Describe(s.main.Conditions()), loaded);
+        QCOMPARE(Describe(s.main.Session().Conditions()), loaded);
 
         // Edit again shows the list, not the closed window's cells.
         Click(s.main, "RedButton");
@@ -193,7 +193,7 @@ class EditorTest : public QObject {
 
         // OK with nothing edited only takes the marks off.
         Click(s.editor, "Button1");
-        QCOMPARE(Describe(s.main.Conditions()), SampleUnchecked());
+        QCOMPARE(Describe(s.main.Session().Conditions()), SampleUnchecked());
         QCOMPARE(s.dialogs.errors.size(), std::size_t{0});
     }
 
@@ -205,13 +205,13 @@ class EditorTest : public QObject {
         Click(s.main, "RedButton");
         QVERIFY(testing::TypeIntoCell(*s.grid, s.cells->index(1, 3), "abc"));
         Click(s.editor, "Button1");
-        QCOMPARE(s.main.Conditions().entries[1].maxSize, std::string("abc"));
+        QCOMPARE(s.main.Session().Conditions().entries[1].maxSize, std::string("abc"));
 
         // Unchecked, the bad text is not read; checked, it stops the build.
         Click(s.main, "MapButton");
         QCOMPARE(s.dialogs.errors.size(), std::size_t{0});
         s.windows.MapForm().hide();
-        QVERIFY(testing::SetChecked(s.main.ConditionsModel(), "AvaI", true));
+        QVERIFY(testing::SetChecked(s.main.Session().ConditionsModel(), "AvaI", true));
         Click(s.main, "MapButton");
         QCOMPARE(s.dialogs.errors.size(), std::size_t{1});
         QCOMPARE(s.dialogs.errors[0].caption, std::string("Tessaly"));

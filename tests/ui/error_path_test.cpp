@@ -39,10 +39,10 @@ class ErrorPathTest : public QObject {
         auto& [work, dialogs, windows, main] = session;
         const QImage before = MapTheSampleAndHideTheMap(session);
 
-        auto entries = main.Conditions().entries;
+        auto entries = main.Session().Conditions().entries;
         entries[1].maxSize = "abc";
         entries[1].checked = true;
-        main.ConditionsModel().ReplaceEntries(entries);
+        main.Session().ConditionsModel().ReplaceEntries(entries);
         Click(main, "MapButton");
 
         QCOMPARE(dialogs.errors.size(), std::size_t{1});
@@ -54,19 +54,19 @@ class ErrorPathTest : public QObject {
 
         // The windows stay usable: ordering by name still works.
         main.ListView1ColumnClick(0);
-        QCOMPARE(main.Conditions().entries[0].name, std::string("AvaI"));
+        QCOMPARE(main.Session().Conditions().entries[0].name, std::string("AvaI"));
         // Ordering by a size column meets the bad text and moves nothing.
-        const auto ordered = main.Conditions().entries;
+        const auto ordered = main.Session().Conditions().entries;
         windows.Errors().Run(nullptr, [&main = main] { main.ListView1ColumnClick(3); });
         QCOMPARE(dialogs.errors.size(), std::size_t{2});
-        QVERIFY(main.Conditions().entries == ordered);
+        QVERIFY(main.Session().Conditions().entries == ordered);
     }
 
     void AMapBeyondTheMemoryBudgetShowsOutOfMemoryAndLeavesTheMapWindowAsItWas() {
         testing::WindowsSession session;
         auto& [work, dialogs, windows, main] = session;
         const QImage before = MapTheSampleAndHideTheMap(session);
-        const auto conditions = main.Conditions().entries;
+        const auto conditions = main.Session().Conditions().entries;
 
         // The first step alone holds the whole sequence and DraI's fragments.
         main.SetMapMemoryBudget([] { return uint64_t{16}; });
@@ -76,8 +76,8 @@ class ErrorPathTest : public QObject {
         QVERIFY(!windows.MapForm().isVisible());
         QCOMPARE(windows.MapForm().Table().rowCount(), 2);
         QCOMPARE(windows.MapForm().Picture(), before);
-        QCOMPARE(main.LoadedSequence().size(), std::size_t{4923});
-        QVERIFY(main.Conditions().entries == conditions);
+        QCOMPARE(main.Session().LoadedSequence().size(), std::size_t{4923});
+        QVERIFY(main.Session().Conditions().entries == conditions);
     }
 
     void NoSequenceFillsTheTableThenFailsTheDrawing() {
@@ -98,12 +98,12 @@ class ErrorPathTest : public QObject {
     void AMissingConditionsFileKeepsTheUnsavedList() {
         testing::WindowsSession session;
         auto& [work, dialogs, windows, main] = session;
-        main.ConditionsModel().ReplaceEntries({{"Mine", "GAATTC", "1", "2", true}});
+        main.Session().ConditionsModel().ReplaceEntries({{"Mine", "GAATTC", "1", "2", true}});
         dialogs.fileAnswers.push_back(work.File("RFL/TYPO.RFL"));
         Click(main, "OpenRFLButton");
         QCOMPARE(dialogs.errors.size(), std::size_t{1});
         QCOMPARE(dialogs.errors[0].text, std::string("File not found."));
-        QCOMPARE(main.Conditions().entries.size(), std::size_t{1});
+        QCOMPARE(main.Session().Conditions().entries.size(), std::size_t{1});
     }
 
     // What the loader and the readers throw when memory runs out (their own

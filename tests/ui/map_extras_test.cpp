@@ -227,7 +227,7 @@ class MapExtrasTest : public QObject {
         QCOMPARE(main->sectionSize(0), 200);
         QHeaderView* chooser = Find<QTreeView>(windows.RChoosing(), "ListView1")->header();
         QCOMPARE(chooser->sectionResizeMode(1), QHeaderView::Fixed);
-        windows.KMapping().ConditionsModel().ReplaceEntries(
+        windows.KMapping().Session().ConditionsModel().ReplaceEntries(
             {{"AgeI-HF", "CCANNNNNNNNNNNTGG", "0", "0", false}});
         QAbstractItemModel* list = Find<QTreeView>(windows.KMapping(), "ListView1")->model();
         QCOMPARE(list->index(0, 0).data(Qt::ToolTipRole).toString(), QString("AgeI-HF"));
@@ -258,7 +258,7 @@ class MapExtrasTest : public QObject {
         letters[90] = 'G';
         testing::WriteBytes(work.File("SEQ/CUTS.SEQ"), letters);
         LoadSequence(session, "SEQ/CUTS.SEQ");
-        main.ConditionsModel().ReplaceEntries(
+        main.Session().ConditionsModel().ReplaceEntries(
             {{"C", "C", "25", "35", true}, {"NG", "NG", "45", "55", true}});
         auto* table = Find<QTableView>(windows.MapForm(), "FrTable")->model();
         Click(main, "MapButton");
@@ -304,7 +304,7 @@ class MapExtrasTest : public QObject {
         letters.replace(30, 6, "GAGACC");
         testing::WriteBytes(work.File("SEQ/BSAI.SEQ"), letters);
         LoadSequence(session, "SEQ/BSAI.SEQ");
-        main.ConditionsModel().ReplaceEntries({{"BsaI", "GGTCTC", "0", "100", true}});
+        main.Session().ConditionsModel().ReplaceEntries({{"BsaI", "GGTCTC", "0", "100", true}});
         ui::TMapForm& map = windows.MapForm();
         // clang 14 captures no structured binding: the session's own names.
         const auto rows = [&session, &map] {
@@ -318,7 +318,7 @@ class MapExtrasTest : public QObject {
         // Linear: the ends cut too, and no fragment runs across them.
         Find<QCheckBox>(main, "LinearCheckBox")->setChecked(true);
         QCOMPARE(rows(), QStringList({"1", "11", "31", "11", "31", "50"}));
-        main.ConditionsModel().ReplaceEntries({{"BsaI", "GGTCTC", "15", "100", true}});
+        main.Session().ConditionsModel().ReplaceEntries({{"BsaI", "GGTCTC", "15", "100", true}});
         QCOMPARE(rows(), QStringList({"11", "31", "31", "50"}));
         QCOMPARE(dialogs.errors.size(), std::size_t{0});
     }
@@ -340,9 +340,9 @@ class MapExtrasTest : public QObject {
         auto* linear = Find<QCheckBox>(main, "LinearCheckBox");
         LoadSequence(session, "SEQ/short.gb");
         QVERIFY(linear->isChecked());
-        QCOMPARE(QString::fromStdString(main.LoadedSequence()),
+        QCOMPARE(QString::fromStdString(main.Session().LoadedSequence()),
                  QString::fromStdString(ShortSequence()));
-        main.ConditionsModel().ReplaceEntries({{"EcoRI", "GAATTC", "0", "100", true}});
+        main.Session().ConditionsModel().ReplaceEntries({{"EcoRI", "GAATTC", "0", "100", true}});
         Click(main, "MapButton");
         ui::TMapForm& map = windows.MapForm();
         QCOMPARE(testing::ColumnTexts(map.Table(), 1), QStringList({"1", "5", "15"}));
@@ -361,7 +361,7 @@ class MapExtrasTest : public QObject {
         testing::WriteBytes(work.File("SEQ/SHORT.SEQ"), ShortSequence());
         LoadSequence(session, "SEQ/SHORT.SEQ");
         QVERIFY(!linear->isChecked());
-        QVERIFY(main.LoadedFacts().features.empty());
+        QVERIFY(main.Session().LoadedFacts().features.empty());
         QCOMPARE(dialogs.errors.size(), std::size_t{0});
     }
 
@@ -373,7 +373,7 @@ class MapExtrasTest : public QObject {
         auto& [work, dialogs, windows, main] = session;
         testing::WriteBytes(work.File("SEQ/two.fa"), ">first one\nACGTACGT\n>second\nGGGCCC\n");
         LoadSequence(session, "SEQ/PBAD30.SEQ");
-        const std::string before = main.LoadedSequence();
+        const std::string before = main.Session().LoadedSequence();
         auto* edit = Find<QLineEdit>(main, "SeqFileEdit");
 
         LoadSequence(session, "SEQ/two.fa");  // the question is cancelled
@@ -383,14 +383,14 @@ class MapExtrasTest : public QObject {
                  std::string("two.fa holds 2 records. Load which one?"));
         QCOMPARE(dialogs.itemCalls[0].items,
                  (std::vector<std::string>{"1. first, 8 bases", "2. second, 6 bases"}));
-        QVERIFY(main.LoadedSequence() == before);
+        QVERIFY(main.Session().LoadedSequence() == before);
         QCOMPARE(edit->text(), QString("PBAD30.SEQ"));
 
         dialogs.itemAnswers.push_back(1);
         LoadSequence(session, "SEQ/two.fa");
-        QCOMPARE(main.LoadedSequence(), std::string("GGGCCC"));
+        QCOMPARE(main.Session().LoadedSequence(), std::string("GGGCCC"));
         QCOMPARE(edit->text(), QString("two.fa"));
-        QCOMPARE(main.LoadedFacts().recordNumber, std::size_t{2});
+        QCOMPARE(main.Session().LoadedFacts().recordNumber, std::size_t{2});
         QCOMPARE(dialogs.errors.size(), std::size_t{0});
     }
 
@@ -399,7 +399,7 @@ class MapExtrasTest : public QObject {
         auto& [work, dialogs, windows, main] = session;
         testing::WriteBytes(work.File("SEQ/SHORT.SEQ"), ShortSequence());
         LoadSequence(session, "SEQ/SHORT.SEQ");
-        main.ConditionsModel().ReplaceEntries(ShortConditions());
+        main.Session().ConditionsModel().ReplaceEntries(ShortConditions());
         Click(main, "MapButton");
         ui::TMapForm& map = windows.MapForm();
         QCOMPARE(testing::ColumnTexts(map.Table(), 1), QStringList({"1", "15", "25", "32"}));
@@ -504,16 +504,16 @@ class MapExtrasTest : public QObject {
         } else {
             testing::WriteBytes(work.File("SEQ/SHORT.SEQ"), ShortSequence());
             LoadSequence(session, "SEQ/SHORT.SEQ");
-            main.ConditionsModel().ReplaceEntries(ShortConditions());
+            main.Session().ConditionsModel().ReplaceEntries(ShortConditions());
             Click(main, "MapButton");
         }
-        const int32_t n = static_cast<int32_t>(main.LoadedSequence().size());
+        const int32_t n = static_cast<int32_t>(main.Session().LoadedSequence().size());
         ui::TMapForm& map = windows.MapForm();
         QVERIFY(QTest::qWaitForWindowExposed(&map));
 
         // The list edited after the build changes nothing: the explanation
         // is of the conditions the map was built with.
-        main.ConditionsModel().ReplaceEntries({{"Other", "GATC", "1", "9", true}});
+        main.Session().ConditionsModel().ReplaceEntries({{"Other", "GATC", "1", "9", true}});
 
         const QPoint pixel = PixelOf(position, n);
         QCOMPARE(map.PictureToolTip(pixel), tip);
@@ -559,12 +559,14 @@ class MapExtrasTest : public QObject {
         testing::WindowsSession session;
         ui::TMapForm& map = session.windows.MapForm();
         const RegionList regions{{1, 5}, {10, 20}};
-        map.ShowRegions(regions, 40, [](const Region& region) -> std::vector<std::string> {
-            if (region.First == 10) {
-                throw Error("'x' is not a valid integer value");
-            }
-            return {"fine"};
-        });
+        map.ShowMap({.regions = regions,
+                     .length = 40,
+                     .explain = [](const Region& region) -> std::vector<std::string> {
+                         if (region.First == 10) {
+                             throw Error("'x' is not a valid integer value");
+                         }
+                         return {"fine"};
+                     }});
         QCOMPARE(map.Table().index(0, 0).data(Qt::ToolTipRole).toString(),
                  QString("Region 1: 1..5\nfine"));
         QCOMPARE(map.Table().index(1, 0).data(Qt::ToolTipRole).toString(),
@@ -574,7 +576,7 @@ class MapExtrasTest : public QObject {
         QCOMPARE(map.PictureToolTip(PixelOf(7, 40)), QString());  // black: no region
 
         // A map shown without an explainer has no tooltips.
-        map.ShowRegions(regions, 40);
+        map.ShowMap({.regions = regions, .length = 40});
         QVERIFY(!map.Table().index(0, 0).data(Qt::ToolTipRole).isValid());
         QCOMPARE(map.PictureToolTip(PixelOf(3, 40)), QString());
         QCOMPARE(session.dialogs.errors.size(), std::size_t{0});
@@ -603,8 +605,8 @@ class MapExtrasTest : public QObject {
         QVERIFY(!Find<QWidget>(map, "FrTable")->isVisible());
 
         // The same lanes and layout as the drawing's, found by the pointer.
-        const std::vector<GelLane> lanes =
-            BuildGelLanes(main.LoadedSequence(), main.Conditions(), main.Digest());
+        const std::vector<GelLane> lanes = BuildGelLanes(
+            main.Session().LoadedSequence(), main.Session().Conditions(), main.Session().Digest());
         const GelLayout layout = LayOutGel(lanes, gel->width(), gel->height());
         QCOMPARE(lanes[1].name, std::string("DraI"));
         const GelLaneLayout& draI = layout.lanes[1];

@@ -85,9 +85,9 @@ class ModelsTest : public QObject {
     void TheConditionsListThroughItsOperations() {
         Session s;
         QVERIFY(QTest::qWaitForWindowExposed(&s.main));
-        QAbstractItemModelTester tester(&s.main.ConditionsModel(), kFatal);
+        QAbstractItemModelTester tester(&s.main.Session().ConditionsModel(), kFatal);
         QAbstractItemModel* model = s.list->model();
-        QCOMPARE(model, &s.main.ConditionsModel());
+        QCOMPARE(model, &s.main.Session().ConditionsModel());
 
         // Nothing to toggle or delete yet.
         Click(s.main, "SelectAllButton");
@@ -121,7 +121,7 @@ class ModelsTest : public QObject {
         };
         for (const Ordering& ordering : orderings) {
             ClickSection(*s.list->header(), ordering.column);
-            const ConditionsList& list = s.main.Conditions();
+            const ConditionsList& list = s.main.Session().Conditions();
             QCOMPARE(list.sortColumn, ordering.column);
             QCOMPARE(Names(list), ordering.names);
             QCOMPARE(SelectedNames(*s.list), InListOrder(list, selected));
@@ -132,38 +132,41 @@ class ModelsTest : public QObject {
 
         // BamHI's maximum is no number: one message, and nothing moves; the
         // column clicked is recorded all the same.
-        const QStringList before = Describe(s.main.Conditions());
+        const QStringList before = Describe(s.main.Session().Conditions());
         const QStringList selectedBefore = SelectedNames(*s.list);
         ClickSection(*s.list->header(), 3);
         QCOMPARE(s.dialogs.errors.size(), std::size_t{1});
         QCOMPARE(testing::Text(s.dialogs.errors[0].text),
                  QString("'abc' is not a valid integer value."));
-        QCOMPARE(Describe(s.main.Conditions()), before);
-        QCOMPARE(s.main.Conditions().sortColumn, 3);
+        QCOMPARE(Describe(s.main.Session().Conditions()), before);
+        QCOMPARE(s.main.Session().Conditions().sortColumn, 3);
         QCOMPARE(SelectedNames(*s.list), selectedBefore);
 
         // Select All checks everything unless everything is checked already.
         Click(s.main, "SelectAllButton");
-        QCOMPARE(testing::CheckedNames(s.main.Conditions()), Names(s.main.Conditions()));
+        QCOMPARE(testing::CheckedNames(s.main.Session().Conditions()),
+                 Names(s.main.Session().Conditions()));
         Click(s.main, "SelectAllButton");
-        QCOMPARE(testing::CheckedNames(s.main.Conditions()), QStringList());
+        QCOMPARE(testing::CheckedNames(s.main.Session().Conditions()), QStringList());
         Click(s.main, "SelectAllButton");
-        QCOMPARE(testing::CheckedNames(s.main.Conditions()), Names(s.main.Conditions()));
+        QCOMPARE(testing::CheckedNames(s.main.Session().Conditions()),
+                 Names(s.main.Session().Conditions()));
         QVERIFY(testing::SetChecked(*model, "SspI", false));
         Click(s.main, "SelectAllButton");
-        QCOMPARE(testing::CheckedNames(s.main.Conditions()), Names(s.main.Conditions()));
+        QCOMPARE(testing::CheckedNames(s.main.Session().Conditions()),
+                 Names(s.main.Session().Conditions()));
 
         // Delete with nothing selected removes nothing; with a selection,
         // only the selected rows, the rest keeping their order.
         s.list->clearSelection();
-        const QStringList all = Describe(s.main.Conditions());
+        const QStringList all = Describe(s.main.Session().Conditions());
         Click(s.main, "DelButton");
-        QCOMPARE(Describe(s.main.Conditions()), all);
+        QCOMPARE(Describe(s.main.Session().Conditions()), all);
         ClickCell(*s.list, model->index(testing::RowNamed(*model, "BamHI"), 1));
         ClickCell(*s.list, model->index(testing::RowNamed(*model, "SspI"), 1), Qt::ShiftModifier);
         QCOMPARE(SelectedNames(*s.list), QStringList({"BamHI", "EcoRI", "SspI"}));
         Click(s.main, "DelButton");
-        QCOMPARE(Names(s.main.Conditions()), QStringList({"AvaI", "DraI"}));
+        QCOMPARE(Names(s.main.Session().Conditions()), QStringList({"AvaI", "DraI"}));
 
         // Rows appended from the chooser.
         ui::TRChoosing& chooser = s.windows.RChoosing();
@@ -174,18 +177,20 @@ class ModelsTest : public QObject {
             QVERIFY2(testing::SetChecked(chooser.ChooserModel(), name, true), name);
         }
         Click(chooser, "AddButton");
-        QCOMPARE(Names(s.main.Conditions()), QStringList({"AvaI", "DraI", "NotI", "PstI"}));
+        QCOMPARE(Names(s.main.Session().Conditions()),
+                 QStringList({"AvaI", "DraI", "NotI", "PstI"}));
 
         // Replaced by the editor's OK, kept by a failed load, replaced by a
         // good one.
         Click(s.main, "RedButton");
         Click(s.windows.Form3(), "Button1");
-        QCOMPARE(Names(s.main.Conditions()), QStringList({"AvaI", "DraI", "NotI", "PstI"}));
+        QCOMPARE(Names(s.main.Session().Conditions()),
+                 QStringList({"AvaI", "DraI", "NotI", "PstI"}));
         s.Open("OpenRFLButton", s.main, s.work.File("RFL/MISSING.RFL"));
         QCOMPARE(s.dialogs.errors.size(), std::size_t{2});
         QCOMPARE(model->rowCount(), 4);
         s.Open("OpenRFLButton", s.main, s.work.File("RFL/PBAD30.RFL"));
-        QCOMPARE(Names(s.main.Conditions()),
+        QCOMPARE(Names(s.main.Session().Conditions()),
                  QStringList({"DraI", "AvaI", "SspI", "EcoRI", "BamHI"}));
         QCOMPARE(s.dialogs.unanswered, 0);
     }
@@ -269,13 +274,13 @@ class ModelsTest : public QObject {
         for (int32_t i = 0; i < kRegions; ++i) {
             regions.push_back({10 * i + 1, 10 * i + 10});
         }
-        map.ShowRegions(regions, 10 * kRegions);
+        map.ShowMap({.regions = regions, .length = 10 * kRegions});
         QCOMPARE(model->rowCount(), kRegions);
         QCOMPARE(model->index(kRegions - 1, 0).data().toString(), QString("100000"));
         QCOMPARE(model->index(kRegions - 1, 1).data().toString(), QString("999991"));
         QCOMPARE(model->index(kRegions - 1, 2).data().toString(), QString("1000000"));
 
-        map.ShowRegions({}, 4923);
+        map.ShowMap({.length = 4923});
         QCOMPARE(model->rowCount(), 0);
         QCOMPARE(s.dialogs.errors.size(), std::size_t{0});
     }
@@ -291,7 +296,7 @@ class ModelsTest : public QObject {
         QCOMPARE(model->rowCount(), 0);
         QCOMPARE(editor.RowCount(), 1);
         Click(editor, "Button1");
-        QCOMPARE(s.main.Conditions().entries.size(), std::size_t{0});
+        QCOMPARE(s.main.Session().Conditions().entries.size(), std::size_t{0});
 
         s.Open("OpenRFLButton", s.main, s.work.File("RFL/PBAD30.RFL"));
         Click(s.main, "RedButton");
@@ -301,8 +306,9 @@ class ModelsTest : public QObject {
         QVERIFY(model->setData(model->index(0, 2), "1600", Qt::EditRole));
         QVERIFY(testing::TypeIntoCell(*grid, model->index(4, 1), "GGATCT"));
         Click(editor, "Button1");
-        QCOMPARE(Describe(s.main.Conditions()).first(), QString("No|DraI|TTTAAA|1600|2000"));
-        QCOMPARE(Describe(s.main.Conditions()).last(), QString("No|BamHI|GGATCT|0|0"));
+        QCOMPARE(Describe(s.main.Session().Conditions()).first(),
+                 QString("No|DraI|TTTAAA|1600|2000"));
+        QCOMPARE(Describe(s.main.Session().Conditions()).last(), QString("No|BamHI|GGATCT|0|0"));
 
         // The whole catalogue in the list, then in the grid.
         ui::TRChoosing& chooser = s.windows.RChoosing();
@@ -310,7 +316,7 @@ class ModelsTest : public QObject {
         s.Open("ChangeButton", chooser, s.work.File("PATTERNS/COMMON.TXT"));
         Click(chooser, "SelectAllButton");
         Click(chooser, "AddButton");
-        QCOMPARE(s.main.Conditions().entries.size(), std::size_t{5 + 43 - 5});
+        QCOMPARE(s.main.Session().Conditions().entries.size(), std::size_t{5 + 43 - 5});
         Click(s.main, "RedButton");
         QCOMPARE(model->rowCount(), 43);
         editor.close();

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     dialogs.fileAnswers.push_back((std::filesystem::current_path() / "RFL/PBAD30.RFL").string());
     main.OpenRFLButton->click();
     main.ListView1->selectionModel()->select(
-        main.ConditionsModel().index(0, 0),
+        main.Session().ConditionsModel().index(0, 0),
         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     main.MapButton->click();
     QTest::qWait(300);

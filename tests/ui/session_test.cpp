@@ -81,10 +81,10 @@ class SessionTest : public QObject {
         Click(main, "ChangeButton");
         QVERIFY(loading);
         QVERIFY(!windows.FileForm().isVisible());
-        QCOMPARE(main.LoadedSequence().size(), std::size_t{4} << 20);
+        QCOMPARE(main.Session().LoadedSequence().size(), std::size_t{4} << 20);
         QCoreApplication::processEvents();
         QVERIFY(!windows.MapForm().isVisible());
-        QVERIFY(main.Conditions().entries[0].checked);  // the space bar toggled nothing
+        QVERIFY(main.Session().Conditions().entries[0].checked);  // the space bar toggled nothing
         QCOMPARE(dialogs.errors.size(), std::size_t{0});
 
         // Once the load is over, the same click builds the map.
@@ -135,7 +135,7 @@ class SessionTest : public QObject {
         dialogs.fileAnswers.push_back(work.File("SEQ/PBAD30.SEQ"));
         Click(main, "ChangeButton");
         QCOMPARE(Find<QLineEdit>(main, "SeqFileEdit")->text(), QString("PBAD30.SEQ"));
-        QCOMPARE(main.LoadedSequence().size(), std::size_t{4923});
+        QCOMPARE(main.Session().LoadedSequence().size(), std::size_t{4923});
         QVERIFY(!windows.FileForm().isVisible());
 
         // Open the sample conditions: five entries, three checked.

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "texts/gel_texts.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "texts/fragment_texts.h"
+
+namespace tessaly {
+
+std::string GelBandText(const std::vector<GelLane>& lanes, const GelLayout& layout,
+                        std::size_t lane, std::size_t band) {
+    const GelLane& source = lanes[lane];
+    const GelBand& shown = layout.lanes[lane].bands[band];
+    std::string text = source.name + ": ";
+    if (source.kind == GelLane::Kind::Ladder) {
+        for (std::size_t i = 0; i < shown.fragments.size(); ++i) {
+            text += (i == 0 ? "" : "; ") + std::to_string(kLadderSizes[shown.fragments[i]]) + " bp";
+        }
+        return text;
+    }
+    std::map<int64_t, std::vector<std::size_t>, std::greater<>> bySize;
+    for (const std::size_t i : shown.fragments) {
+        bySize[source.fragments[i].size].push_back(i);
+    }
+    bool firstSize = true;
+    for (const auto& [size, fragments] : bySize) {
+        text += (firstSize ? "" : "; ") + std::to_string(size) + " bp, " +
+                (fragments.size() == 1 ? "fragment " : "fragments ");
+        for (std::size_t k = 0; k < fragments.size(); ++k) {
+            text += (k == 0 ? "" : ", ") + FragmentSpan(source.fragments[fragments[k]]);
+        }
+        firstSize = false;
+    }
+    return text;
+}
+
+std::string GelBandRows(const std::vector<GelLane>& lanes) {
+    std::string text;
+    for (const GelLane& lane : lanes) {
+        if (lane.kind == GelLane::Kind::Ladder) {
+            for (const int32_t size : kLadderSizes) {
+                text += lane.name + "\t-\t-\t" + std::to_string(size) + "\t-\n";
+            }
+            continue;
+        }
+        for (const WholeFragment& fragment : lane.fragments) {
+            const std::string passes =
+                lane.kind == GelLane::Kind::All ? "-" : (lane.Passes(fragment) ? "Yes" : "No");
+            text += lane.name + "\t" + std::to_string(fragment.first) + "\t" +
+                    std::to_string(fragment.last) + "\t" + std::to_string(fragment.size) + "\t" +
+                    passes + "\n";
+        }
+    }
+    return text;
+}
+
+}  // namespace tessaly

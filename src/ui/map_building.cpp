@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/map_building.h"
+
+#include <string>
+#include <utility>
+
+#include "analysis/region_builder.h"
+#include "domain/error.h"
+#include "texts/feature_texts.h"
+#include "texts/fragment_texts.h"
+
+namespace tessaly::ui {
+
+namespace {
+
+// True while the session still holds the sequence the map was built on.
+class SameSequence {
+  public:
+    explicit SameSequence(const MappingSession& session)
+        : session_(&session), builtOn_(session.LoadGeneration()) {}
+    bool operator()() const { return session_->LoadGeneration() == builtOn_; }
+
+  private:
+    const MappingSession* session_;
+    uint64_t builtOn_;
+};
+
+RegionExplainer ExplainerOf(const MappingSession& session, const BuiltMap& map) {
+    // The table and the picture each hold the explainer; they share one copy
+    // of the conditions.
+    return [&session, same = SameSequence(session), digest = map.digest,
+            conditions = map.conditions](const Region& region) {
+        if (!same()) {
+            return std::vector<std::string>{kSequenceChanged};
+        }
+        return ProvenanceLines(session.LoadedSequence(), *conditions, digest,
+                               session.LoadedFacts().features, region);
+    };
+}
+
+FeatureNamer FeatureNamerOf(const MappingSession& session) {
+    return [&session, same = SameSequence(session)](const Region& region) {
+        return same() ? FeatureLine(session.LoadedFacts().features, region) : std::string();
+    };
+}
+
+GelMaker GelMakerOf(const MappingSession& session, const BuiltMap& map) {
+    return
+        [&session, same = SameSequence(session), digest = map.digest, conditions = map.conditions] {
+            if (!same()) {
+                throw Error(std::string(kSequenceChanged) + " Build the map again to see its gel.");
+            }
+            return BuildGelLanes(session.LoadedSequence(), *conditions, digest);
+        };
+}
+
+}  // namespace
+
+BuiltMap BuildMapOf(const MappingSession& session, bool distinct, uint64_t memoryBudget) {
+    BuiltMap map;
+    map.digest = session.Digest();
+    map.regions =
+        BuildRegions(session.LoadedSequence(), session.Conditions(),
+                     {.distinct = distinct, .memoryBudget = memoryBudget, .digest = map.digest});
+    map.length = SequenceLength(session.LoadedSequence());
+    map.conditions = std::make_shared<const ConditionsList>(session.Conditions());
+    map.sequenceName = session.SequenceFileText();
+    map.explain = ExplainerOf(session, map);
+    map.features = FeatureNamerOf(session);
+    map.makeGel = GelMakerOf(session, map);
+    return map;
+}
+
+}  // namespace tessaly::ui

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <string>
+
+#include "domain/digest_options.h"
+#include "domain/enzyme_entry.h"
+#include "domain/progress_sink.h"
+#include "domain/sequence.h"
+#include "domain/sequence_record.h"
+#include "files/sequence_file.h"
+#include "ui/enzyme_list_model.h"
+
+namespace tessaly::ui {
+
+// What the windows work on together: the loaded sequence and what its file
+// said of it, the conditions list with the model every view of it goes
+// through, how the sequence is digested, the work folder, and the name the
+// main window's box gives the sequence file. Windows take the session when
+// they are made and hear of its changes through its signals; none of them
+// owns any of it.
+class MappingSession : public QObject {
+    Q_OBJECT
+
+  public:
+    // The work folder is the process's current directory as it is now; it
+    // never follows the directory afterwards.
+    MappingSession();
+    explicit MappingSession(std::string workFolder);
+
+    const std::string& WorkFolder() const { return workFolder_; }
+
+    const Sequence& LoadedSequence() const { return sequence_; }
+    const SequenceFacts& LoadedFacts() const { return facts_; }
+    // Goes up with every load that replaces the sequence, failed ones
+    // included, so that what was made from one sequence can tell it is
+    // gone.
+    uint64_t LoadGeneration() const { return loadGeneration_; }
+    // Loads the file's sequence in place of the one held, asking `choose`
+    // which record to take from a file of several. False when the user
+    // cancels that question: then nothing has changed. A load sets whether
+    // the molecule is linear from what its record says, as part of the new
+    // sequence: SequenceChanged tells of both, DigestChanged of neither. A
+    // failed load leaves what the loader leaves (an empty sequence), says so
+    // with SequenceChanged, and throws.
+    bool LoadSequenceFile(const std::string& path, const RecordChooser& choose,
+                          ProgressSink& progress);
+
+    const ConditionsList& Conditions() const { return conditions_; }
+    // Every change to the conditions goes through the model, so that every
+    // view and ConditionsChanged hear of it.
+    EnzymeListModel& ConditionsModel() { return conditionsModel_; }
+
+    DigestOptions Digest() const { return digest_; }
+    void SetDigest(const DigestOptions& digest);
+
+    // The sequence file's name as the main window's box shows it, which is
+    // what a fragment report records; the user may type over it.
+    const std::string& SequenceFileText() const { return sequenceFileText_; }
+    void SetSequenceFileText(const std::string& text) { sequenceFileText_ = text; }
+
+  signals:
+    void SequenceChanged();
+    void ConditionsChanged();
+    void DigestChanged();
+
+  private:
+    std::string workFolder_;
+    Sequence sequence_;
+    SequenceFacts facts_;
+    uint64_t loadGeneration_ = 0;
+    ConditionsList conditions_;
+    EnzymeListModel conditionsModel_;
+    DigestOptions digest_;
+    std::string sequenceFileText_;
+};
+
+}  // namespace tessaly::ui

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lines a user reads about a result, each in every form it takes.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/gel_lanes.h"
+#include "analysis/gel_layout.h"
+#include "texts/feature_texts.h"
+#include "texts/fragment_texts.h"
+#include "texts/gel_texts.h"
+#include "texts/suggestion_texts.h"
+
+namespace tessaly {
+namespace {
+
+TEST(FragmentTextsTest, TheHoldingFragmentIsNamedWithItsEndsAndSize) {
+    struct Case {
+        std::optional<WholeFragment> fragment;
+        bool linear;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {WholeFragment{2308, 2900, 592}, false, "DraI: fragment 2308..2900, size 592"},
+        {WholeFragment{4500, 120, 725}, false,
+         "DraI: fragment 4500..120 across the origin, size 725"},
+        // A site that occurs once: the whole circle, from it round to itself.
+        {WholeFragment{17, 17, 4923}, false, "DraI: fragment 17..17 across the origin, size 4923"},
+        // A linear molecule's fragments never run across the origin.
+        {WholeFragment{1, 1, 0}, true, "DraI: fragment 1..1, size 0"},
+        {std::nullopt, false, "DraI: no fragment holds this region"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HoldingFragmentLine("DraI", c.fragment, {.linear = c.linear}), c.line);
+    }
+}
+
+TEST(FragmentTextsTest, ARegionIsExplainedByEachCheckedEntryAndItsFeatures) {
+    // Sites at 3 and 10 of a circle of 16: fragments 3..10 (7) and 10..3 (9).
+    const Sequence sequence = "AAGAATTCAGAATTCA";
+    ConditionsList conditions;
+    conditions.entries = {{"EcoRI", "GAATTC", "0", "100", true},
+                          {"Unchecked", "AAA", "0", "100", false}};
+    const std::vector<Feature> features = {{"CDS", "lacZ", "2..5", {{2, 5}}},
+                                           {"misc", "", "12..14", {{12, 14}}}};
+    EXPECT_EQ(
+        ProvenanceLines(sequence, conditions, {}, features, {4, 5}),
+        (std::vector<std::string>{"EcoRI: fragment 3..10, size 7", "Feature: lacZ, CDS 2..5"}));
+    EXPECT_EQ(FeatureLine(features, {5, 12}), "lacZ, CDS 2..5; misc 12..14");
+    EXPECT_EQ(FeatureLine(features, {7, 9}), "");
+}
+
+TEST(FragmentTextsTest, TheExplanationRowsAreTabSeparated) {
+    std::string line = "kept ";
+    AppendRegionRow(line, 12, {2308, 2847});
+    EXPECT_EQ(line, "kept Region 12\t2308\t2847");
+    line.clear();
+    AppendHolderRow(line, "DraI", {4222, 1163, 1864});
+    EXPECT_EQ(line, "\tDraI\t4222\t1163\t1864");
+    line.clear();
+    AppendFeatureRow(line, {"CDS", "araC", "complement(1163..2041)", {{1163, 2041}}});
+    EXPECT_EQ(line, "\tFeature\taraC, CDS complement(1163..2041)");
+}
+
+class GelTextsTest : public ::testing::Test {
+  protected:
+    const std::vector<GelLane> lanes_{
+        {GelLane::Kind::Ladder, "Ladder", {}, std::nullopt},
+        {GelLane::Kind::Entry,
+         "DraI",
+         {{1163, 3074, 1911}, {3074, 4222, 1148}, {4222, 1163, 1864}, {5000, 6148, 1148}},
+         SizeWindow{1700, 2000}},
+        {GelLane::Kind::All, "All", {{1, 4923, 4923}}, std::nullopt},
+    };
+    const GelLayout layout_ = LayOutGel(lanes_, 641, 401);
+
+    std::string TextAt(std::size_t lane, int64_t size) const {
+        const GelLaneLayout& shown = layout_.lanes[lane];
+        const auto hit =
+            GelBandAt(layout_, (shown.left + shown.right) / 2, GelRowOf(size, layout_));
+        return hit ? GelBandText(lanes_, layout_, hit->first, hit->second) : std::string("-");
+    }
+};
+
+TEST_F(GelTextsTest, ThePointerNamesTheBandAndItsFragments) {
+    EXPECT_EQ(TextAt(1, 1148), "DraI: 1148 bp, fragments 3074..4222, 5000..6148");
+    // 1911 and 1864 bp lie three rows apart: two bands.
+    EXPECT_EQ(TextAt(1, 1911), "DraI: 1911 bp, fragment 1163..3074");
+    EXPECT_EQ(TextAt(1, 1864), "DraI: 1864 bp, fragment 4222..1163");
+    EXPECT_EQ(TextAt(0, 3000), "Ladder: 3000 bp");
+}
+
+TEST(GelTextsMergedTest, AMergedBandNamesEachSizeInTurn) {
+    const std::vector<GelLane> lanes{
+        {GelLane::Kind::Entry, "E", {{1, 2, 2000}, {3, 4, 2001}, {5, 6, 20000}, {7, 8, 12}}, {}}};
+    const GelLayout layout = LayOutGel(lanes, 200, 401);
+    EXPECT_EQ(GelBandText(lanes, layout, 0, 1),
+              "E: 2001 bp, fragment 3..4; 2000 bp, fragment 1..2");
+}
+
+TEST_F(GelTextsTest, EveryBandIsARowWithItsPassMark) {
+    const std::string rows = GelBandRows(lanes_);
+    EXPECT_EQ(rows.substr(0, rows.find('\n') + 1), "Ladder\t-\t-\t10000\t-\n");
+    EXPECT_NE(rows.find("\nLadder\t-\t-\t500\t-\nDraI\t1163\t3074\t1911\tYes\n"
+                        "DraI\t3074\t4222\t1148\tNo\nDraI\t4222\t1163\t1864\tYes\n"
+                        "DraI\t5000\t6148\t1148\tNo\nAll\t1\t4923\t4923\t-\n"),
+              std::string::npos)
+        << rows;
+    EXPECT_EQ(rows.back(), '\n');
+}
+
+TEST(SuggestionTextsTest, AStepNamesItsFragmentWindowAndMap) {
+    SuggestionStep step{{"AvaI", "CYCGRG", "1700", "1900", true}, {2308, 4106, 1798}, 1, 540};
+    EXPECT_EQ(SuggestionStepLine(2, step),
+              "2. AvaI: fragment 2308..4106, size 1798; window 1700..1900; map: 1 region, 540 "
+              "positions\n");
+    step.regionCount = 3;
+    EXPECT_EQ(SuggestionStepLine(1, step),
+              "1. AvaI: fragment 2308..4106, size 1798; window 1700..1900; map: 3 regions, 540 "
+              "positions\n");
+    EXPECT_EQ(NoSuggestionLine(100, 200),
+              "No enzyme of the catalogue makes the map of 100..200 smaller than the whole "
+              "sequence\n");
+}
+
+}  // namespace
+}  // namespace tessaly
