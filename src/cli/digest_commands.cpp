@@ -21,6 +21,7 @@
 #include "files/catalogue_import.h"
 #include "files/conditions_file.h"
 #include "files/enzyme_list_file.h"
+#include "texts/gel_texts.h"
 
 namespace tessaly {
 
@@ -52,26 +53,6 @@ constexpr int32_t kLaneWidth = 48;
 
 int32_t GelWidth(std::size_t lanes) {
     return std::max<int32_t>(641, 44 + static_cast<int32_t>(lanes) * kLaneWidth + 8);
-}
-
-std::string BandLines(const std::vector<GelLane>& lanes) {
-    std::string text;
-    for (const GelLane& lane : lanes) {
-        if (lane.kind == GelLane::Kind::Ladder) {
-            for (const int32_t size : kLadderSizes) {
-                text += lane.name + "\t-\t-\t" + std::to_string(size) + "\t-\n";
-            }
-            continue;
-        }
-        for (const WholeFragment& fragment : lane.fragments) {
-            const std::string passes =
-                lane.kind == GelLane::Kind::All ? "-" : (lane.Passes(fragment) ? "Yes" : "No");
-            text += lane.name + "\t" + std::to_string(fragment.first) + "\t" +
-                    std::to_string(fragment.last) + "\t" + std::to_string(fragment.size) + "\t" +
-                    passes + "\n";
-        }
-    }
-    return text;
 }
 
 int64_t CountBound(const CommandArguments& parsed, const std::string& name, int64_t otherwise) {
@@ -122,7 +103,7 @@ void RunGelCommand(const std::vector<std::string>& arguments) {
         }
     }
     if (parsed.Flag("--bands")) {
-        WriteOutput(std::nullopt, [&](std::ostream& out) { out << BandLines(lanes); });
+        WriteOutput(std::nullopt, [&](std::ostream& out) { out << GelBandRows(lanes); });
     }
 }
 

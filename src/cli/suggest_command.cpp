@@ -15,6 +15,7 @@
 #include "domain/size_rule.h"
 #include "files/conditions_file.h"
 #include "files/enzyme_list_file.h"
+#include "texts/suggestion_texts.h"
 
 namespace tessaly {
 
@@ -71,17 +72,6 @@ int32_t ParseTolerance(const std::string& text) {
     return value;
 }
 
-void ReportStep(std::size_t number, const SuggestionStep& step) {
-    const std::string line =
-        std::to_string(number) + ". " + step.entry.name + ": fragment " +
-        std::to_string(step.fragment.first) + ".." + std::to_string(step.fragment.last) +
-        ", size " + std::to_string(step.fragment.size) + "; window " + step.entry.minSize + ".." +
-        step.entry.maxSize + "; map: " + std::to_string(step.regionCount) +
-        (step.regionCount == 1 ? " region, " : " regions, ") +
-        std::to_string(step.coveredPositions) + " positions\n";
-    std::fputs(line.c_str(), stderr);
-}
-
 }  // namespace
 
 void RunSuggestCommand(const std::vector<std::string>& arguments) {
@@ -110,14 +100,11 @@ void RunSuggestCommand(const std::vector<std::string>& arguments) {
     const PanelSuggestion panel = SuggestPanel(sequence, catalogue.entries, request);
     ConditionsList conditions;
     for (std::size_t i = 0; i < panel.steps.size(); ++i) {
-        ReportStep(i + 1, panel.steps[i]);
+        std::fputs(SuggestionStepLine(i + 1, panel.steps[i]).c_str(), stderr);
         conditions.entries.push_back(panel.steps[i].entry);
     }
     if (panel.steps.empty()) {
-        const std::string line =
-            "No enzyme of the catalogue makes the map of " + std::to_string(request.first) + ".." +
-            std::to_string(request.last) + " smaller than the whole sequence\n";
-        std::fputs(line.c_str(), stderr);
+        std::fputs(NoSuggestionLine(request.first, request.last).c_str(), stderr);
     }
     WriteOutput(parsed.Option("-o"), [&](std::ostream& out) { WriteConditions(out, conditions); });
 }
