@@ -71,7 +71,10 @@ void PaintLane(QPainter& painter, const GelLane& source, const GelLaneLayout& la
     const bool ladder = source.kind == GelLane::Kind::Ladder;
     if (!ladder && source.fragments.empty()) {
         painter.save();
-        painter.translate(from + width / 2, (layout.top + layout.bottom) / 2);
+        // Whole pixels, so the text stands on the lane's middle column.
+        const int middle = from + width / 2;
+        const int centre = (layout.top + layout.bottom) / 2;
+        painter.translate(middle, centre);
         painter.rotate(-90);
         painter.drawText(QRect(-40, -7, 80, 14), Qt::AlignCenter, "no site");
         painter.restore();

@@ -7,7 +7,7 @@
 
 namespace tessaly::ui {
 
-std::string MessageOf(std::exception_ptr failure) {
+std::string MessageOf(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::bad_alloc&) {
@@ -29,7 +29,7 @@ void ErrorReporter::Run(QWidget* parent, const std::function<void()>& handler) n
     }
 }
 
-void ErrorReporter::Report(QWidget* parent, std::exception_ptr failure) noexcept {
+void ErrorReporter::Report(QWidget* parent, const std::exception_ptr& failure) noexcept {
     try {
         dialogs_.ShowError(parent, kApplicationTitle, WithFullStop(MessageOf(failure)));
     } catch (...) {

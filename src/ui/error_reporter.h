@@ -18,14 +18,14 @@ class ErrorReporter {
     explicit ErrorReporter(UserDialogs& dialogs) : dialogs_(dialogs) {}
 
     void Run(QWidget* parent, const std::function<void()>& handler) noexcept;
-    void Report(QWidget* parent, std::exception_ptr failure) noexcept;
+    void Report(QWidget* parent, const std::exception_ptr& failure) noexcept;
 
   private:
     UserDialogs& dialogs_;
 };
 
 // The message a failure shows, before the full-stop rule.
-std::string MessageOf(std::exception_ptr failure);
+std::string MessageOf(const std::exception_ptr& failure);
 
 inline constexpr const char* kApplicationTitle = "Tessaly";
 
