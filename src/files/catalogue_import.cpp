@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "analysis/iupac.h"
-#include "domain/error.h"
+#include "domain/parse_error.h"
 #include "files/text_output.h"
 #include "files/text_rules.h"
 
@@ -230,7 +230,7 @@ ImportedCatalogue ImportCatalogue(std::istream& in, const std::string& fileName)
         catalogue.format = CatalogueFormat::EmbossE;
         ReadEmbossE(lines, catalogue);
     } else {
-        throw Error("Cannot tell the format of catalogue " + fileName);
+        throw UnknownCatalogueError(fileName);
     }
     return catalogue;
 }
