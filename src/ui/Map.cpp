@@ -17,7 +17,7 @@
 #include "analysis/region_provenance.h"
 #include "files/atomic_file.h"
 #include "files/fragment_report.h"
-#include "files/png_file.h"
+#include "gel/image_png.h"
 #include "ui/Unit1.h"
 #include "ui/controls.h"
 #include "ui/data_folders.h"
@@ -69,10 +69,7 @@ void ConnectChecked(QRadioButton* button, ErrorReporter& errors, QWidget* window
 // atomically, so a failed save leaves what stood at the path before as it
 // was.
 void WritePicture(const std::string& path, const QImage& picture) {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    const std::string bytes =
-        EncodePng(PixelRows{reinterpret_cast<const uint32_t*>(rgb.constBits()), rgb.width(),
-                            rgb.height(), static_cast<std::size_t>(rgb.bytesPerLine()) / 4});
+    const std::string bytes = EncodePng(picture);
     WriteFileAtomically(path, [&bytes](std::ostream& out) { out << bytes; });
 }
 
