@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "files/line_reader.h"
+#include "files/text_rules.h"
 #include "fuzz_input.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "analysis/site_finder.h"
 #include "cli/command_arguments.h"
 #include "cli/output.h"
-#include "cli/png_writer.h"
 #include "cli/sequence_options.h"
 #include "cli/usage_error.h"
 #include "domain/error.h"
@@ -21,6 +20,7 @@
 #include "files/fragment_report.h"
 #include "files/memory_budget.h"
 #include "files/path_names.h"
+#include "files/png_file.h"
 #include "files/region_explanation.h"
 
 namespace tessaly {

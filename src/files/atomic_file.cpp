@@ -21,7 +21,8 @@ namespace {
 constexpr int kMaxLinkDepth = 40;
 
 // Follows links to the path of the file that a save should replace.
-std::string FollowLinks(std::string path) {
+std::string FollowLinks(const std::string& asked) {
+    std::string path = asked;
     for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
@@ -30,14 +31,14 @@ std::string FollowLinks(std::string path) {
         std::vector<char> target(static_cast<std::size_t>(info.st_size) + 256);
         const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
         if (length < 0) {
-            throw IoError(errno);
+            throw IoError(errno, asked, FileOperation::Write);
         }
         std::string next(target.data(), static_cast<std::size_t>(length));
         // Each link costs a readlink, beside which the temporaries of `+` are nothing.
         // NOLINTNEXTLINE(performance-inefficient-string-concatenation): a save follows few links
         path = next.starts_with('/') ? next : FolderOf(path) + "/" + next;
     }
-    throw IoError(ELOOP);
+    throw IoError(ELOOP, asked, FileOperation::Write);
 }
 
 unsigned ModeForNewFile() {
@@ -69,14 +70,14 @@ bool RenameKeepsTheFile(const std::string& target, const struct stat& info) {
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path)
-    : target_(FollowLinks(path)), stream_(nullptr) {
+    : path_(path), target_(FollowLinks(path)), stream_(nullptr) {
     struct stat info {};
     if (::stat(target_.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) {
-            throw IoError(EISDIR);
+            throw IoError(EISDIR, path_, FileOperation::Write);
         }
         if (S_ISREG(info.st_mode) && !SaverMayWrite(target_, W_OK)) {
-            throw CreateError(EACCES);
+            throw CreateError(EACCES, path_);
         }
         if (!S_ISREG(info.st_mode) || !RenameKeepsTheFile(target_, info) || !OpenTemporary(&info)) {
             OpenInPlace(O_TRUNC);
@@ -88,7 +89,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path)
     } else {
         OpenTemporary(nullptr);
     }
-    buffer_.Attach(file_.Get());
+    buffer_.Attach(file_.Get(), path_);
     stream_.rdbuf(&buffer_);
     stream_.exceptions(std::ios::badbit | std::ios::failbit);
 }
@@ -100,17 +101,18 @@ AtomicFileWriter::MadeFile::~MadeFile() {
 }
 
 void AtomicFileWriter::OpenInPlace(int flags) {
-    file_ = FileDescriptor(::open(target_.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666));
+    file_ = FileDescriptor(::open(target_.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666), path_,
+                           FileOperation::Write);
     if (file_.Get() < 0) {
-        throw CreateError(errno);
+        throw CreateError(errno, path_);
     }
 }
 
 bool AtomicFileWriter::OpenTemporary(const struct stat* target) {
     std::string pattern = FolderOf(target_) + "/." + FileNameOf(target_) + ".XXXXXX";
-    FileDescriptor file(::mkostemp(pattern.data(), O_CLOEXEC));
+    FileDescriptor file(::mkostemp(pattern.data(), O_CLOEXEC), path_, FileOperation::Write);
     if (file.Get() < 0) {
-        throw CreateError(errno);
+        throw CreateError(errno, path_);
     }
     MadeFile made{pattern};
     if (target != nullptr && ::fchown(file.Get(), static_cast<uid_t>(-1), target->st_gid) != 0) {
@@ -118,7 +120,7 @@ bool AtomicFileWriter::OpenTemporary(const struct stat* target) {
     }
     const unsigned mode = target != nullptr ? (target->st_mode & 07777) : ModeForNewFile();
     if (::fchmod(file.Get(), mode) != 0) {
-        throw IoError(errno);
+        throw IoError(errno, path_, FileOperation::Write);
     }
     file_ = std::move(file);
     made_.path = std::move(made.path);
@@ -135,11 +137,11 @@ void AtomicFileWriter::Commit() {
         return;
     }
     if (::fsync(file_.Get()) != 0) {
-        throw IoError(errno);
+        throw IoError(errno, path_, FileOperation::Write);
     }
     file_.Close();
     if (::rename(made_.path.c_str(), target_.c_str()) != 0) {
-        throw IoError(errno);
+        throw IoError(errno, path_, FileOperation::Write);
     }
     made_.path.clear();
 }

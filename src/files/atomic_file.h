@@ -21,7 +21,7 @@ namespace tessaly {
 // were; a device or a FIFO is always written in place. A target the saver
 // may not write is refused with "File access denied" before anything is
 // touched. A link is followed to the file it names. A failed write throws
-// FileError.
+// FileError naming the path as given.
 class AtomicFileWriter {
   public:
     explicit AtomicFileWriter(const std::string& path);
@@ -45,7 +45,8 @@ class AtomicFileWriter {
         ~MadeFile();
     };
 
-    std::string target_;
+    std::string path_;    // as asked for, which the errors name
+    std::string target_;  // the file the links lead to
     MadeFile made_;
     bool renameOnCommit_ = false;
     FileDescriptor file_;

@@ -5,15 +5,13 @@
 #include <iterator>
 
 #include "analysis/iupac.h"
-#include "domain/error.h"
+#include "domain/parse_error.h"
 #include "files/text_output.h"
+#include "files/text_rules.h"
 
 namespace tessaly {
 
 namespace {
-
-constexpr std::string_view kBlanks = " \t\v\f\r\n";
-constexpr char kEndOfFileMark = 26;
 
 // The marks an emboss_e pattern field may hold besides the IUPAC codes: "?"
 // for an unknown site and the characters of cut marks.
@@ -29,46 +27,9 @@ bool IsPatternField(std::string_view field) {
     });
 }
 
-std::string_view Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(kBlanks);
-    return text.substr(first, last - first + 1);
-}
-
-// LF, CR LF and a lone CR each end a line; a last line without an end
-// counts too.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r') {
-            continue;
-        }
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            ++i;
-        }
-        start = i + 1;
-    }
-    if (start < text.size()) {
-        lines.push_back(text.substr(start));
-    }
-    return lines;
-}
-
 // The fields of a line separated by runs of tabs and spaces.
 std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = line.find_first_not_of(" \t");
-    while (start != std::string_view::npos) {
-        const auto end = line.find_first_of(" \t", start);
-        fields.push_back(line.substr(start, end == std::string_view::npos ? end : end - start));
-        start = end == std::string_view::npos ? end : line.find_first_not_of(" \t", end);
-    }
-    return fields;
+    return SplitFields(line, " \t", EmptyFields::Dropped);
 }
 
 bool IsBlank(std::string_view line) {
@@ -255,9 +216,8 @@ std::string SiteWithoutCutMarks(std::string_view site) {
 }
 
 ImportedCatalogue ImportCatalogue(std::istream& in, const std::string& fileName) {
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    text.erase(std::min(text.find(kEndOfFileMark), text.size()));
-    const std::vector<std::string_view> lines = SplitLines(text);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::string_view> lines = CatalogueLines(text);
 
     ImportedCatalogue catalogue;
     if (LooksLikeWithrefm(lines)) {
@@ -270,7 +230,7 @@ ImportedCatalogue ImportCatalogue(std::istream& in, const std::string& fileName)
         catalogue.format = CatalogueFormat::EmbossE;
         ReadEmbossE(lines, catalogue);
     } else {
-        throw Error("Cannot tell the format of catalogue " + fileName);
+        throw UnknownCatalogueError(fileName);
     }
     return catalogue;
 }

@@ -43,8 +43,9 @@ std::string CatalogueFormatName(CatalogueFormat format);
 // holding a "?" or nothing once the marks are out, gives the empty text.
 std::string SiteWithoutCutMarks(std::string_view site);
 
-// Tells the format from the content and reads every entry. Lines end at LF,
-// CR LF or a lone CR, and byte 26 ends the text, as in the tool's own files.
+// Tells the format from the content and reads every entry. Lines are cut by
+// the catalogue rule of files/text_rules.h: they end at LF, CR LF or a lone
+// CR, and byte 26 ends the text, as in the tool's own files.
 // Names and sites are trimmed; sites go through SiteWithoutCutMarks, and an
 // entry whose site comes out empty is left out and counted in `skipped`.
 // A record's first site line counts. Of a Bairoch "RS" line only the first

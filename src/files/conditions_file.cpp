@@ -3,8 +3,8 @@
 
 #include "files/atomic_file.h"
 #include "files/file_streams.h"
-#include "files/line_reader.h"
 #include "files/text_output.h"
+#include "files/text_rules.h"
 
 namespace tessaly {
 
@@ -15,28 +15,21 @@ constexpr std::string_view kUncheckedMark = "No";
 
 }  // namespace
 
-std::string NextField(std::string_view& line) {
-    const auto tab = line.find('\t');
-    std::string field(line.substr(0, tab));
-    line.remove_prefix(tab == std::string_view::npos ? line.size() : tab + 1);
-    return field;
-}
-
 std::vector<EnzymeEntry> ReadConditions(std::istream& in) {
     std::vector<EnzymeEntry> entries;
     LineReader reader(in);
     while (!reader.AtEnd()) {
         const std::string line = reader.ReadLine();
         std::string_view rest = line;
-        const std::string mark = NextField(rest);
+        const std::string_view mark = NextField(rest);
         if (mark != kCheckedMark && mark != kUncheckedMark) {
             continue;
         }
         EnzymeEntry entry;
-        entry.name = NextField(rest);
-        entry.site = NextField(rest);
-        entry.minSize = NextField(rest);
-        entry.maxSize = NextField(rest);
+        entry.name = std::string(NextField(rest));
+        entry.site = std::string(NextField(rest));
+        entry.minSize = std::string(NextField(rest));
+        entry.maxSize = std::string(NextField(rest));
         entry.checked = mark == kCheckedMark;
         entries.push_back(std::move(entry));
     }

@@ -8,15 +8,14 @@
 #include <vector>
 
 #include "domain/enzyme_entry.h"
+#include "files/text_rules.h"
 
 namespace tessaly {
 
-// Takes the next tab-separated field off the front of `line`; once the
-// line's own fields are used up every further call gives the empty text.
-std::string NextField(std::string_view& line);
-
-// The entries of a conditions file: every line whose first field is exactly
-// "Yes" or "No" gives one entry; every other line is passed over.
+// The entries of a conditions file, its lines read by the written rule and
+// their fields taken by NextField (files/text_rules.h) at each tab: every
+// line whose first field is exactly "Yes" or "No" gives one entry; every
+// other line is passed over.
 std::vector<EnzymeEntry> ReadConditions(std::istream& in);
 
 // Writes the header and one line per entry, "Yes" or "No" first.

@@ -2,7 +2,7 @@
 #include "files/enzyme_list_file.h"
 
 #include "files/file_streams.h"
-#include "files/line_reader.h"
+#include "files/text_rules.h"
 
 namespace tessaly {
 

@@ -8,7 +8,8 @@
 
 namespace tessaly {
 
-// Reads a catalogue of lines in pairs, a name line then a site line, each
+// Reads a catalogue of lines in pairs (by the written rule of
+// files/text_rules.h), a name line then a site line, each
 // pair one unchecked entry with sizes "0". The end is tested only after a
 // whole pair, so an empty file gives one empty entry and an odd last line
 // an entry with an empty site. If reading fails part of the way, `entries`

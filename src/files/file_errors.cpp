@@ -11,6 +11,11 @@ namespace tessaly {
 
 namespace {
 
+// A missing folder on the path reads as a name that is not a folder's.
+std::string MissingFolderMessage() {
+    return MessageForSystemError(ENOTDIR);
+}
+
 bool IsFolder(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -20,20 +25,20 @@ bool IsFolder(const std::string& path) {
 
 FileError OpenError(int systemError, const std::string& path) {
     if (systemError == ENOENT && !IsFolder(FolderOf(path))) {
-        return FileError(systemError, "Invalid filename");
+        return FileError(systemError, MissingFolderMessage(), path, FileOperation::Read);
     }
-    return FileError(systemError, MessageForSystemError(systemError));
+    return FileError(systemError, MessageForSystemError(systemError), path, FileOperation::Read);
 }
 
-FileError CreateError(int systemError) {
+FileError CreateError(int systemError, const std::string& path) {
     if (systemError == ENOENT) {
-        return FileError(systemError, "Invalid filename");
+        return FileError(systemError, MissingFolderMessage(), path, FileOperation::Write);
     }
-    return FileError(systemError, MessageForSystemError(systemError));
+    return FileError(systemError, MessageForSystemError(systemError), path, FileOperation::Write);
 }
 
-FileError IoError(int systemError) {
-    return FileError(systemError, MessageForSystemError(systemError));
+FileError IoError(int systemError, const std::string& path, FileOperation operation) {
+    return FileError(systemError, MessageForSystemError(systemError), path, operation);
 }
 
 }  // namespace tessaly

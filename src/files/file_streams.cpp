@@ -17,6 +17,8 @@ FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
     if (this != &other) {
         Reset();
         fd_ = other.Release();
+        path_ = std::move(other.path_);
+        operation_ = other.operation_;
     }
     return *this;
 }
@@ -37,34 +39,34 @@ void FileDescriptor::Reset() {
 void FileDescriptor::Close() {
     const int fd = Release();
     if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) {
-        throw IoError(errno);
+        throw IoError(errno, path_, operation_);
     }
 }
 
 FileDescriptor OpenForReading(const std::string& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC), path, FileOperation::Read);
     if (file.Get() < 0) {
         throw OpenError(errno, path);
     }
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) {
-        throw IoError(errno);
+        throw IoError(errno, path, FileOperation::Read);
     }
     if (S_ISDIR(info.st_mode)) {
-        throw IoError(EISDIR);
+        throw IoError(EISDIR, path, FileOperation::Read);
     }
     return file;
 }
 
-std::size_t ReadFully(int fd, char* buffer, std::size_t size) {
+std::size_t ReadFully(const FileDescriptor& file, char* buffer, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::read(fd, buffer + done, size - done);
+        const ssize_t n = ::read(file.Get(), buffer + done, size - done);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            throw IoError(errno);
+            throw IoError(errno, file.Path(), file.Operation());
         }
         if (n == 0) {
             break;
@@ -74,14 +76,14 @@ std::size_t ReadFully(int fd, char* buffer, std::size_t size) {
     return done;
 }
 
-void WriteFully(int fd, const char* data, std::size_t size) {
+void WriteFully(int fd, const std::string& path, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            throw IoError(errno);
+            throw IoError(errno, path, FileOperation::Write);
         }
         data += n;
         size -= static_cast<std::size_t>(n);
@@ -97,7 +99,7 @@ FileReadBuffer::int_type FileReadBuffer::underflow() {
         if (errno == EINTR) {
             return underflow();
         }
-        throw IoError(errno);
+        throw IoError(errno, file_.Path(), file_.Operation());
     }
     if (n == 0) {
         return traits_type::eof();
@@ -117,8 +119,7 @@ std::streamsize FileReadBuffer::xsgetn(char* data, std::streamsize size) {
     if (rest < kDirectRead) {
         return buffered + std::streambuf::xsgetn(data + buffered, rest);
     }
-    const std::size_t read =
-        ReadFully(file_.Get(), data + buffered, static_cast<std::size_t>(rest));
+    const std::size_t read = ReadFully(file_, data + buffered, static_cast<std::size_t>(rest));
     return buffered + static_cast<std::streamsize>(read);
 }
 
@@ -130,7 +131,7 @@ void FileWriteBuffer::Flush() {
     const auto pending = static_cast<std::size_t>(pptr() - pbase());
     // Emptied first so that a failed write is not written again.
     setp(buffer_.data(), buffer_.data() + buffer_.size());
-    WriteFully(fd_, buffer_.data(), pending);
+    WriteFully(fd_, path_, buffer_.data(), pending);
 }
 
 FileWriteBuffer::int_type FileWriteBuffer::overflow(int_type c) {
@@ -146,7 +147,7 @@ std::streamsize FileWriteBuffer::xsputn(const char* data, std::streamsize size) 
     if (size > epptr() - pptr()) {
         Flush();
         if (size >= static_cast<std::streamsize>(buffer_.size())) {
-            WriteFully(fd_, data, static_cast<std::size_t>(size));
+            WriteFully(fd_, path_, data, static_cast<std::size_t>(size));
             return size;
         }
     }

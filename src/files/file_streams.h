@@ -6,20 +6,27 @@
 #include <string>
 #include <utility>
 
+#include "domain/error.h"
+
 namespace tessaly {
 
-// An owned POSIX file descriptor, closed on every path.
+// An owned POSIX file descriptor, closed on every path, with the file it was
+// opened for and what is done to it, which its errors name.
 class FileDescriptor {
   public:
     FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.Release()) {}
+    FileDescriptor(int fd, std::string path, FileOperation operation)
+        : fd_(fd), path_(std::move(path)), operation_(operation) {}
+    FileDescriptor(FileDescriptor&& other) noexcept
+        : fd_(other.Release()), path_(std::move(other.path_)), operation_(other.operation_) {}
     FileDescriptor& operator=(FileDescriptor&& other) noexcept;
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() { Reset(); }
 
     int Get() const { return fd_; }
+    const std::string& Path() const { return path_; }
+    FileOperation Operation() const { return operation_; }
     int Release();
     void Reset();
     // Closes now, reporting a failed close (where a delayed write error shows).
@@ -27,6 +34,8 @@ class FileDescriptor {
 
   private:
     int fd_ = -1;
+    std::string path_;
+    FileOperation operation_ = FileOperation::Read;
 };
 
 // Opens an existing file for reading. A folder is refused like a file that
@@ -35,10 +44,11 @@ FileDescriptor OpenForReading(const std::string& path);
 
 // Reads up to `size` bytes, retrying short reads until the end of the file.
 // Returns the number read, fewer only at the end. Throws FileError.
-std::size_t ReadFully(int fd, char* buffer, std::size_t size);
+std::size_t ReadFully(const FileDescriptor& file, char* buffer, std::size_t size);
 
-// Writes all bytes, retrying short writes. Throws FileError.
-void WriteFully(int fd, const char* data, std::size_t size);
+// Writes all bytes to the descriptor of the file at `path`, retrying short
+// writes. Throws FileError.
+void WriteFully(int fd, const std::string& path, const char* data, std::size_t size);
 
 // A read-only stream buffer over a file; a failed read throws FileError out
 // of the reading call instead of passing for the end of the file.
@@ -64,11 +74,15 @@ class FileReadBuffer : public std::streambuf {
 };
 
 // A write-only stream buffer over a descriptor it does not own; a failed
-// write throws FileError.
+// write throws FileError naming `path` (empty for a descriptor that is no
+// one file's).
 class FileWriteBuffer : public std::streambuf {
   public:
     FileWriteBuffer();
-    void Attach(int fd) { fd_ = fd; }
+    void Attach(int fd, std::string path = {}) {
+        fd_ = fd;
+        path_ = std::move(path);
+    }
     void Flush();
 
   protected:
@@ -78,6 +92,7 @@ class FileWriteBuffer : public std::streambuf {
 
   private:
     int fd_ = -1;
+    std::string path_;
     std::array<char, 65536> buffer_{};
 };
 

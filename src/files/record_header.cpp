@@ -8,36 +8,18 @@
 #include <optional>
 #include <utility>
 
+#include "files/text_rules.h"
+
 namespace tessaly {
 
 namespace {
 
-std::vector<std::string_view> LinesOf(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        lines.push_back(line);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    }
-    return lines;
-}
+// The blanks of a record's lines: vertical tabs and form feeds are kept as
+// text.
+constexpr std::string_view kLineBlanks = " \t\r\n";
 
 bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
+    return kLineBlanks.find(c) != std::string_view::npos;
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -51,22 +33,10 @@ bool SameWord(std::string_view a, std::string_view b) {
            });
 }
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    while (true) {
-        const std::size_t at = text.find(separator);
-        parts.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) {
-            return parts;
-        }
-        text.remove_prefix(at + 1);
-    }
-}
-
 std::vector<std::string_view> Words(std::string_view text) {
     std::vector<std::string_view> words;
-    for (std::string_view part : Split(text, ' ')) {
-        part = Trimmed(part);
+    for (std::string_view part : SplitFields(text, " ", EmptyFields::Dropped)) {
+        part = Trimmed(part, kLineBlanks);
         if (!part.empty()) {
             words.push_back(part);
         }
@@ -76,7 +46,7 @@ std::vector<std::string_view> Words(std::string_view text) {
 
 std::optional<std::string_view> FirstLineStarting(std::string_view header,
                                                   std::string_view prefix) {
-    for (std::string_view line : LinesOf(header)) {
+    for (std::string_view line : RecordLines(header)) {
         if (StartsWith(line, prefix)) {
             return line;
         }
@@ -94,8 +64,8 @@ std::vector<std::string_view> IdentityFields(std::string_view header, SequenceFo
         }
     } else if (format == SequenceFormat::Embl) {
         if (const auto line = FirstLineStarting(header, "ID")) {
-            for (std::string_view field : Split(line->substr(2), ';')) {
-                fields.push_back(Trimmed(field));
+            for (std::string_view field : SplitFields(line->substr(2), ";", EmptyFields::Kept)) {
+                fields.push_back(Trimmed(field, kLineBlanks));
             }
         }
     }
@@ -176,7 +146,7 @@ struct RawFeature {
 };
 
 std::string Unquoted(std::string_view value) {
-    value = Trimmed(value);
+    value = Trimmed(value, kLineBlanks);
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
         value = value.substr(1, value.size() - 2);
     }
@@ -200,7 +170,7 @@ std::string NameOf(const RawFeature& feature) {
 std::vector<std::string> TableLines(std::string_view header, SequenceFormat format) {
     std::vector<std::string> lines;
     bool inTable = false;
-    for (std::string_view line : LinesOf(header)) {
+    for (std::string_view line : RecordLines(header)) {
         if (format == SequenceFormat::Embl) {
             if (StartsWith(line, "FT")) {
                 lines.push_back("  " + std::string(line.substr(2)));
@@ -223,13 +193,14 @@ std::vector<RawFeature> RawFeatures(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         const std::string_view text = line;
         const bool startsFeature =
-            text.size() > 5 && Trimmed(text.substr(0, 5)).empty() && !IsSpace(text[5]);
+            text.size() > 5 && Trimmed(text.substr(0, 5), kLineBlanks).empty() && !IsSpace(text[5]);
         if (startsFeature) {
             const std::vector<std::string_view> words = Words(text);
             features.push_back(
                 {std::string(words[0]),
                  words.size() > 1
-                     ? std::string(Trimmed(text.substr(text.find(words[0]) + words[0].size())))
+                     ? std::string(
+                           Trimmed(text.substr(text.find(words[0]) + words[0].size()), kLineBlanks))
                      : std::string(),
                  {}});
             continue;
@@ -238,7 +209,7 @@ std::vector<RawFeature> RawFeatures(const std::vector<std::string>& lines) {
             continue;
         }
         RawFeature& feature = features.back();
-        const std::string_view content = Trimmed(text);
+        const std::string_view content = Trimmed(text, kLineBlanks);
         if (StartsWith(content, "/")) {
             const std::size_t equals = content.find('=');
             feature.qualifiers.emplace_back(
@@ -259,7 +230,7 @@ std::vector<RawFeature> RawFeatures(const std::vector<std::string>& lines) {
 
 std::string RecordName(std::string_view header, SequenceFormat format) {
     if (format == SequenceFormat::Fasta) {
-        const std::vector<std::string_view> lines = LinesOf(header);
+        const std::vector<std::string_view> lines = RecordLines(header);
         const std::vector<std::string_view> words =
             lines.empty() ? std::vector<std::string_view>() : Words(lines.front());
         return words.empty() ? std::string() : std::string(words.front());

@@ -13,7 +13,7 @@ namespace tessaly {
 
 // What a record's header text (everything before its sequence: a FASTA
 // title, a GenBank record up to ORIGIN, an EMBL entry up to SQ) says of it.
-// Lines may end in LF or CR LF.
+// Its lines are cut by the record rule of files/text_rules.h: LF or CR LF.
 
 // The record's name: the FASTA title's first word, the GenBank LOCUS name,
 // the EMBL ID's first field; empty when the header has none.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Builds whose compiler cannot compile SeqAn3 read raw files only.
-#include "domain/error.h"
+#include "domain/parse_error.h"
 #include "files/record_splitter.h"
 
 namespace tessaly {
@@ -12,8 +12,7 @@ bool ReadsRecordFormats() {
 // NOLINTNEXTLINE(performance-unnecessary-value-param): the signature of the SeqAn3 splitter
 std::vector<RecordText> SplitRecords(std::string /*text*/, SequenceFormat format,
                                      const std::string& name) {
-    throw Error("Cannot read file " + name + ": this build of Tessaly reads no " +
-                FormatName(format) + " files (build it with g++ to read them)");
+    throw FormatNotBuiltError(name, FormatName(format));
 }
 
 }  // namespace tessaly

@@ -5,7 +5,7 @@
 #include <seqan3/io/sequence_file/input.hpp>
 #include <streambuf>
 
-#include "domain/error.h"
+#include "domain/parse_error.h"
 #include "files/record_splitter.h"
 
 namespace tessaly {
@@ -94,9 +94,8 @@ std::vector<RecordText> SplitRecords(std::string text, SequenceFormat format,
             records.push_back({std::move(record.id()), std::move(record.sequence())});
         }
     } catch (const std::exception& error) {
-        throw Error("Cannot read file " + name + ": line " +
-                    std::to_string(LineAt(text, buffer.Consumed())) + " is not valid " +
-                    FormatName(format) + " (" + error.what() + ")");
+        throw InvalidLineError(name, LineAt(text, buffer.Consumed()), FormatName(format),
+                               error.what());
     }
     return records;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/sequence_file.h"
 
-#include "domain/error.h"
+#include "domain/parse_error.h"
 #include "files/record_header.h"
 #include "files/sequence_loader.h"
 
@@ -28,30 +28,18 @@ char UpperBase(char letter) {
     }
 }
 
-std::string Shown(char letter) {
-    const auto byte = static_cast<unsigned char>(letter);
-    if (byte >= 0x21 && byte < 0x7f) {
-        return std::string("'") + letter + "'";
-    }
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    return std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 15];
-}
-
 // The letters upper-cased; a letter other than A, C, G or T would shift
 // every later position against the file's own coordinates if dropped, so
 // it is refused.
 Sequence CheckedLetters(const RecordText& record, std::size_t number, const std::string& name) {
     if (record.letters.size() > static_cast<std::size_t>(INT32_MAX)) {
-        throw Error("Cannot read file " + name + ": record " + std::to_string(number) +
-                    " is too long to map");
+        throw RecordTooLongError(name, number);
     }
     Sequence letters(record.letters.size(), 'A');
     for (std::size_t i = 0; i < record.letters.size(); ++i) {
         const char base = UpperBase(record.letters[i]);
         if (base == 0) {
-            throw Error("Cannot read file " + name + ": record " + std::to_string(number) +
-                        " has " + Shown(record.letters[i]) + " at position " +
-                        std::to_string(i + 1) + "; only A, C, G and T can be mapped");
+            throw UnmappableLetterError(name, number, i + 1, record.letters[i]);
         }
         letters[i] = base;
     }
@@ -73,9 +61,7 @@ std::vector<RecordSummary> SummariesOf(const std::vector<RecordText>& records,
 void TakeRecord(const std::vector<RecordText>& records, std::size_t index, SequenceFormat format,
                 const std::string& name, Sequence& result, SequenceFacts& facts) {
     if (index >= records.size()) {
-        throw Error("Cannot read file " + name + ": it holds " + std::to_string(records.size()) +
-                    (records.size() == 1 ? " record" : " records") + ", not " +
-                    std::to_string(index + 1));
+        throw MissingRecordError(name, records.size(), index + 1);
     }
     const RecordText& record = records[index];
     Sequence letters = CheckedLetters(record, index + 1, name);
@@ -103,8 +89,7 @@ bool LoadSequenceFile(const std::string& path, const RecordChooser& choose, Sequ
         LoadFileText(path, text, progress);
         const std::vector<RecordText> records = SplitRecords(std::move(text), format, path);
         if (records.empty()) {
-            throw Error("Cannot read file " + path + ": it holds no " + FormatName(format) +
-                        " record");
+            throw NoRecordError(path, FormatName(format));
         }
         std::size_t index = 0;
         if (records.size() > 1) {

@@ -17,6 +17,7 @@
 
 #include "analysis/letter_filter.h"
 #include "domain/error.h"
+#include "domain/parse_error.h"
 #include "files/file_errors.h"
 #include "files/file_streams.h"
 
@@ -36,10 +37,10 @@ class FinishOnExit {
 };
 
 FileDescriptor OpenSequenceFile(const std::string& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC), path, FileOperation::Read);
     struct stat info {};
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode)) {
-        throw Error("Cannot open file " + path);
+        throw SequenceOpenError(path);
     }
     return file;
 }
@@ -47,14 +48,9 @@ FileDescriptor OpenSequenceFile(const std::string& path) {
 int64_t SizeOf(const FileDescriptor& file) {
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) {
-        throw IoError(errno);
+        throw IoError(errno, file.Path(), file.Operation());
     }
     return static_cast<int64_t>(info.st_size);
-}
-
-Error TooLarge(const std::string& name) {
-    return Error("Cannot read file " + name +
-                 ": a sequence file must be smaller than 2147483648 bytes");
 }
 
 // Gives `result` room for the whole file before the first letter arrives,
@@ -94,7 +90,7 @@ int64_t RemainingSize(std::istream& in, const std::string& name) {
         return kUnknownSize;
     }
     if (buffer.pubseekpos(here, kIn) != here) {
-        throw Error("Cannot read file " + name);
+        throw SequenceReadError(name);
     }
     const std::streamoff size = end - here;
     return size >= 0 ? static_cast<int64_t>(size) : kUnknownSize;
@@ -156,7 +152,7 @@ void ReadLetters(std::istream& in, int64_t size, const std::string& name, Sequen
                  ProgressSink& progress, std::size_t chunkSize) {
     const bool sized = size != kUnknownSize;
     if (size > kLargestSequenceFile) {
-        throw TooLarge(name);
+        throw SequenceTooLargeError(name);
     }
     progress.SetMaximum(sized ? static_cast<int32_t>(size / static_cast<int64_t>(chunkSize)) : 0);
     if (sized) {
@@ -175,7 +171,7 @@ void ReadLetters(std::istream& in, int64_t size, const std::string& name, Sequen
         // its letters; a stream of unknown size is held to it on its bytes.
         const uint64_t counted = sized ? result.size() + kept : bytesRead;
         if (counted > static_cast<uint64_t>(kLargestSequenceFile)) {
-            throw TooLarge(name);
+            throw SequenceTooLargeError(name);
         }
         result.append(buffers.Letters(), kept);
     } while (n == chunkSize);
@@ -241,7 +237,7 @@ void LoadFileText(const std::string& path, std::string& text, ProgressSink& prog
         FileDescriptor file = OpenSequenceFile(path);
         const int64_t size = SizeOf(file);
         if (size > kLargestSequenceFile) {
-            throw TooLarge(path);
+            throw SequenceTooLargeError(path);
         }
         progress.SetMaximum(static_cast<int32_t>(size / static_cast<int64_t>(kChunkSize)));
         text.reserve(static_cast<std::size_t>(size));
@@ -250,9 +246,9 @@ void LoadFileText(const std::string& path, std::string& text, ProgressSink& prog
         do {
             progress.PumpEvents();
             progress.Step();
-            n = ReadFully(file.Get(), chunk.data(), chunk.size());
+            n = ReadFully(file, chunk.data(), chunk.size());
             if (text.size() + n > static_cast<std::size_t>(kLargestSequenceFile)) {
-                throw TooLarge(path);
+                throw SequenceTooLargeError(path);
             }
             text.append(chunk.data(), n);
         } while (n == chunk.size());
@@ -272,7 +268,7 @@ void LoadSequenceInChunks(std::istream& in, const std::string& name, Sequence& r
         // A stream that failed before the load, as a std::ifstream whose
         // file could not be opened has, is refused as that file would be.
         if (in.fail()) {
-            throw Error("Cannot open file " + name);
+            throw SequenceOpenError(name);
         }
         const BadBitOnly mask(in);
         ReadLetters(in, RemainingSize(in, name), name, result, progress, chunkSize);

@@ -9,6 +9,7 @@
 
 #include "domain/error.h"
 #include "gel/gel_painter.h"
+#include "gel/image_png.h"
 
 namespace tessaly {
 
@@ -40,13 +41,11 @@ GelRenderer::GelRenderer() : gui_(std::make_unique<Gui>()) {}
 GelRenderer::~GelRenderer() = default;
 
 std::string GelRenderer::Png(const std::vector<GelLane>& lanes, const GelLayout& layout) const {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!GelImage(lanes, layout).save(&buffer, "PNG")) {
+    const QImage image = GelImage(lanes, layout);
+    if (image.isNull()) {
         throw Error("The gel picture could not be made");
     }
-    return bytes.toStdString();
+    return EncodePng(image);
 }
 
 std::string GelRenderer::Svg(const std::vector<GelLane>& lanes, const GelLayout& layout) const {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Map.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -17,9 +15,9 @@
 
 #include "analysis/map_layout.h"
 #include "analysis/region_provenance.h"
-#include "domain/error.h"
 #include "files/atomic_file.h"
 #include "files/fragment_report.h"
+#include "gel/image_png.h"
 #include "ui/controls.h"
 #include "ui/data_folders.h"
 #include "ui/gel_view.h"
@@ -64,18 +62,14 @@ void ConnectChecked(QRadioButton* button, ErrorReporter& errors, QWidget* window
                      });
 }
 
-// Writes the picture as a PNG file. The image is encoded in memory first and
-// the bytes written atomically, so a failed save leaves what stood at the
-// path before as it was.
+// Writes the picture as a PNG file through the encoder the command line
+// uses, so that a map saved here and one written by `map --picture` are the
+// same bytes. The image is encoded in memory first and the bytes written
+// atomically, so a failed save leaves what stood at the path before as it
+// was.
 void WritePicture(const std::string& path, const QImage& picture) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
-        throw Error("The picture cannot be encoded as PNG");
-    }
-    WriteFileAtomically(path, [&bytes](std::ostream& out) {
-        out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
-    });
+    const std::string bytes = EncodePng(picture);
+    WriteFileAtomically(path, [&bytes](std::ostream& out) { out << bytes; });
 }
 
 }  // namespace

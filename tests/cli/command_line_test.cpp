@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "analysis/map_layout.h"
-#include "cli/png_reading.h"
 #include "domain/region.h"
 #include "files/enzyme_list_file.h"
 #include "files/record_splitter.h"
@@ -24,6 +23,7 @@
 #include "support/child_process.h"
 #include "support/fault_kit.h"
 #include "support/oracles.h"
+#include "support/png_reading.h"
 #include "support/temp_folder.h"
 
 namespace tessaly::testing {

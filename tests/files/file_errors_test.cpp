@@ -10,7 +10,7 @@ namespace tessaly {
 namespace {
 
 TEST(FileErrorsTest, AMissingFolderIsAnInvalidNameAndAMissingFileIsNotFound) {
-    EXPECT_EQ(std::string(CreateError(ENOENT).what()), "Invalid filename");
+    EXPECT_EQ(std::string(CreateError(ENOENT, "/tmp/new.RFL").what()), "Invalid filename");
     EXPECT_EQ(std::string(OpenError(ENOENT, "/tmp/missing.RFL").what()), "File not found");
     EXPECT_EQ(std::string(OpenError(ENOENT, "/no/such/folder/a.RFL").what()), "Invalid filename");
 }

@@ -197,7 +197,7 @@ class PieceBuffer : public std::streambuf {
             return traits_type::to_int_type(*gptr());
         }
         if (handedOut_ >= failAt_) {
-            throw IoError(EIO);
+            throw IoError(EIO, "input.SEQ", FileOperation::Read);
         }
         const std::size_t n = std::min({piece_, bytes_.size() - handedOut_, failAt_ - handedOut_});
         if (n == 0) {

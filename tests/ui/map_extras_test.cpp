@@ -31,6 +31,7 @@
 #include "analysis/gel_layout.h"
 #include "domain/error.h"
 #include "files/record_splitter.h"
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 #include "ui/gel_view.h"
 #include "window_driver.h"
@@ -689,6 +690,23 @@ class MapExtrasTest : public QObject {
                  QString("Save|Save Picture|%1|map.png|PNG pictures|*.png|png").arg(folder));
         QCOMPARE(testing::ReadBytes(target), bytes);
         QCOMPARE(dialogs.errors.size(), std::size_t{0});
+    }
+
+    void SavePictureWritesTheSameBytesAsTheCommandLine() {
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
+        BuildSampleMap(session);
+        dialogs.fileAnswers.push_back(work.File("F/window.png"));
+        Click(windows.MapForm(), "SavePictureButton");
+        QCOMPARE(dialogs.errors.size(), std::size_t{0});
+
+        const testing::ProgramResult run = testing::RunProgram(
+            TESSALY_CLI_PATH, {"map", work.File("SEQ/PBAD30.SEQ"), work.File("RFL/PBAD30.RFL"),
+                               "-o", work.File("F/cli.F"), "--picture", work.File("F/cli.png")});
+        QCOMPARE(run.status, 0);
+        const std::string window = testing::ReadBytes(work.File("F/window.png"));
+        QVERIFY(window.starts_with("\x89PNG"));
+        QVERIFY(window == testing::ReadBytes(work.File("F/cli.png")));
     }
 
     void AFailedSaveLeavesWhatStoodThere_data() {

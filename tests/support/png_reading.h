@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A small PNG reader for the tests: just enough of the format to take apart
-// what EncodePng writes (8-bit RGB, no filtering, no interlace) and to refuse
+// A small PNG reader for the tests, over zlib alone so that it shares nothing
+// with the encoder it checks: just enough of the format to take apart what
+// EncodePng writes (8-bit RGB, no filtering, no interlace) and to refuse
 // anything else with a reason.
 
 #include <zlib.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/png_writer.h"
+#include "files/png_file.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "analysis/map_layout.h"
-#include "cli/png_reading.h"
+#include "domain/error.h"
+#include "support/png_reading.h"
 
 namespace tessaly::testing {
 namespace {
@@ -47,7 +48,7 @@ void ExpectSamePixels(const MapRaster& expected, const MapRaster& actual) {
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST(CliPngWriter, LaysOutSignatureHeaderDataAndEndWithTheirCrcs) {
+TEST(PngFileTest, LaysOutSignatureHeaderDataAndEndWithTheirCrcs) {
     const MapRaster raster = PatternRaster(7, 5);
     const std::string png = EncodePng(raster);
 
@@ -81,7 +82,7 @@ TEST(CliPngWriter, LaysOutSignatureHeaderDataAndEndWithTheirCrcs) {
     }
 }
 
-TEST(CliPngWriter, RoundTripsRastersOfSeveralShapes) {
+TEST(PngFileTest, RoundTripsRastersOfSeveralShapes) {
     struct Shape {
         int32_t width;
         int32_t height;
@@ -95,7 +96,7 @@ TEST(CliPngWriter, RoundTripsRastersOfSeveralShapes) {
     }
 }
 
-TEST(CliPngWriter, EncodesAMapPictureEveryPixelIntact) {
+TEST(PngFileTest, EncodesAMapPictureEveryPixelIntact) {
     // A map of a 100-base sequence with regions that wrap over many rows, one
     // that is a single position, and one that runs to the last position.
     const RegionList regions = {{1, 20}, {20, 45}, {45, 50}, {90, 100}, {100, 100}};
@@ -117,6 +118,29 @@ TEST(CliPngWriter, EncodesAMapPictureEveryPixelIntact) {
     }
     EXPECT_TRUE(sawBlack);
     EXPECT_TRUE(sawWhite);
+}
+
+TEST(PngFileTest, ReadsRowsAStrideApartAndIgnoresTheTopByte) {
+    // As a QImage hands its pixels over: rows may be padded, and the top
+    // byte of each word is no colour.
+    const MapRaster raster = PatternRaster(9, 4);
+    constexpr std::size_t kStride = 12;
+    std::vector<uint32_t> padded(kStride * 4, 0x12345678u);
+    for (int32_t y = 0; y < 4; ++y) {
+        for (int32_t x = 0; x < 9; ++x) {
+            padded[y * kStride + x] = raster.At(x, y) & 0x00FFFFFFu;
+        }
+    }
+    EXPECT_EQ(EncodePng(PixelRows{padded.data(), 9, 4, kStride}), EncodePng(raster));
+}
+
+TEST(PngFileTest, AnEmptyPictureIsRefused) {
+    try {
+        (void)EncodePng(MapRaster{});
+        FAIL() << "an empty picture was encoded";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.Message(), "The picture cannot be encoded as PNG");
+    }
 }
 
 }  // namespace
