@@ -33,7 +33,8 @@ std::string Italic(const std::string& text) {
     return "\\fI" + Roff(text) + "\\fR";
 }
 
-// A synopsis item with its option names bold and its value names italic.
+// A synopsis item with its option names bold and its value names italic,
+// kept on one line.
 std::string RoffItem(const std::string& item) {
     std::string text;
     std::string word;
@@ -45,9 +46,12 @@ std::string RoffItem(const std::string& item) {
         word.clear();
     };
     for (const char c : item) {
-        if (c == '[' || c == ']' || c == ' ') {
+        if (c == '[' || c == ']') {
             flush();
             text += c;
+        } else if (c == ' ') {
+            flush();
+            text += "\\ ";  // an item is never broken across lines
         } else {
             word += c;
         }
@@ -78,6 +82,7 @@ std::string OptionTag(const OptionSpec& option) {
 std::string ManPage(const std::string& version) {
     std::string page = ".TH TESSALY\\-CLI 1 \"\" \"tessaly\\-cli " + Roff(version) +
                        "\" \"User Commands\"\n"
+                       ".nh\n"
                        ".SH NAME\n"
                        "tessaly\\-cli \\- plan restriction\\-digest experiments from the command "
                        "line\n"

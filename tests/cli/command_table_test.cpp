@@ -85,19 +85,21 @@ TEST(CommandDocs, EveryOptionIsInTheHelpTheManualAndTheCompletion) {
     }
 }
 
-TEST(CommandDocs, TheManualPageIsSetWithoutWarnings) {
+TEST(CommandDocs, TheManualPagesAreSetWithoutWarnings) {
     TempFolder folder;
-    const std::string page = folder.Write("tessaly-cli.1", ManPage("1.0"));
-    const ProgramResult set =
-        RunProgram("/bin/sh", {"-c",
-                               "command -v groff >/dev/null || exit 77; groff -man -Tutf8 "
-                               "-ww -z '" +
-                                   page + "'"});
-    if (set.status == 77) {
-        GTEST_SKIP() << "no groff";
+    const std::string pages[] = {folder.Write("tessaly-cli.1", ManPage("1.0")),
+                                 std::string(TESSALY_SOURCE_DIR) + "/share/tessaly.1"};
+    for (const std::string& page : pages) {
+        SCOPED_TRACE(page);
+        const ProgramResult set = RunProgram(
+            "/bin/sh", {"-c", "command -v groff >/dev/null || exit 77; groff -man -Tutf8 -ww -z '" +
+                                  page + "'"});
+        if (set.status == 77) {
+            GTEST_SKIP() << "no groff";
+        }
+        EXPECT_EQ(set.status, 0);
+        EXPECT_EQ(set.err, "");
     }
-    EXPECT_EQ(set.status, 0);
-    EXPECT_EQ(set.err, "");
 }
 
 // What bash offers for the words typed so far (the last one being completed).
