@@ -37,7 +37,9 @@ std::string Entry(const std::string& label, const std::string& help,
     bool first = true;
     while (std::getline(lines, line)) {
         if (first && label.size() + 2 <= column) {
-            text += label + std::string(column - label.size(), ' ') + line + "\n";
+            text += label;
+            text.append(column - label.size(), ' ');
+            text += line + "\n";
         } else {
             if (first) {
                 text += label + "\n";
