@@ -12,7 +12,7 @@ const char* const kProgram = "tessaly-cli: ";
 std::string FailureLine(const Error& error) {
     const auto* fileError = dynamic_cast<const FileError*>(&error);
     if (fileError == nullptr || fileError->Path().empty() ||
-        error.Message().find(fileError->Path()) != std::string::npos) {
+        error.Message().find("file " + fileError->Path()) != std::string::npos) {
         return FailureLine(error.Message());
     }
     const char* const doing =

@@ -11,7 +11,7 @@ namespace tessaly {
 // newline included: "tessaly-cli: ", then for a file error that names its
 // file "cannot read PATH: " or "cannot write PATH: ", then the message with
 // its full stop. A message that names the file itself already ("Cannot open
-// file X") is not told the path again.
+// file X", "Cannot read file X: ...") is not told the path again.
 std::string FailureLine(const Error& error);
 
 // The same line for a failure that is no Error: the message alone.
