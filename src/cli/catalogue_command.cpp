@@ -17,14 +17,6 @@ namespace tessaly {
 
 namespace {
 
-const char* const kCatalogueHelp =
-    "usage: tessaly-cli catalogue FILE [-o CATALOGUE]\n"
-    "Converts a REBASE download (withrefm, emboss_e or Bairoch format, told\n"
-    "apart by their content) into the two-line catalogue the enzyme chooser\n"
-    "reads, a name line and a site line per enzyme, to CATALOGUE or standard\n"
-    "output. Cut marks are taken out of the sites; enzymes whose site is\n"
-    "unknown are left out and counted on standard error.\n";
-
 ImportedCatalogue ReadCatalogueFile(const std::string& path) {
     FileReadBuffer file(path);
     std::istream in(&file);
@@ -33,12 +25,7 @@ ImportedCatalogue ReadCatalogueFile(const std::string& path) {
 
 }  // namespace
 
-void RunCatalogueCommand(const std::vector<std::string>& arguments) {
-    const auto parsed = ParseCommandArguments("catalogue", arguments, {"-o"}, 1);
-    if (parsed.help) {
-        std::fputs(kCatalogueHelp, stdout);
-        return;
-    }
+void RunCatalogueCommand(const CommandArguments& parsed) {
     const std::string& path = parsed.positional[0];
     const ImportedCatalogue catalogue = ReadCatalogueFile(path);
     const std::string summary = std::to_string(catalogue.enzymes.size()) + " enzymes read (" +
@@ -50,7 +37,7 @@ void RunCatalogueCommand(const std::vector<std::string>& arguments) {
     if (catalogue.enzymes.empty()) {
         throw Error("The catalogue " + path + " holds no enzyme with a known site");
     }
-    WriteOutput(parsed.Option("-o"),
+    WriteOutput(parsed.Option("--output"),
                 [&](std::ostream& out) { WriteTwoLineCatalogue(out, catalogue.enzymes); });
 }
 

@@ -1,58 +1,97 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/command_arguments.h"
 
+#include "cli/option_values.h"
 #include "cli/usage_error.h"
 
 namespace tessaly {
 
 namespace {
 
-std::string HelpHint(const std::string& command) {
-    return " (see 'tessaly-cli " + command + " --help')";
+bool IsPositional(const std::string& argument) {
+    return argument == "-" || !argument.starts_with('-') ||
+           (argument.size() > 1 && argument[1] >= '0' && argument[1] <= '9');
+}
+
+void CheckValues(const CommandSpec& command, const CommandArguments& parsed) {
+    for (const auto& [name, value] : parsed.options) {
+        const OptionSpec& option = *command.FindOption(name);
+        if (option.accepts != nullptr && !option.accepts(value)) {
+            throw UsageError(option.ShownName() + " takes " + option.wanted + ", not '" + value +
+                             "'" + HelpHint(command.name));
+        }
+    }
 }
 
 }  // namespace
 
-std::optional<std::string> CommandArguments::Option(const std::string& name) const {
-    const auto found = options.find(name);
+std::string HelpHint(const std::string& command) {
+    return " (see 'tessaly-cli " + command + " --help')";
+}
+
+std::optional<std::string> CommandArguments::Option(const std::string& longName) const {
+    const auto found = options.find(longName);
     if (found == options.end()) {
         return std::nullopt;
     }
     return found->second;
 }
 
-CommandArguments ParseCommandArguments(const std::string& command,
-                                       const std::vector<std::string>& arguments,
-                                       const std::set<std::string>& valueOptions,
-                                       std::size_t positionalCount,
-                                       const std::set<std::string>& flagOptions) {
+std::optional<int32_t> CommandArguments::Number(const std::string& longName) const {
+    const auto text = Option(longName);
+    if (!text) {
+        return std::nullopt;
+    }
+    return ParseWholeNumber(*text);
+}
+
+CommandArguments ParseCommandArguments(const CommandSpec& command,
+                                       const std::vector<std::string>& arguments) {
     CommandArguments parsed;
     bool onlyPositional = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (onlyPositional || argument == "-" || !argument.starts_with('-') ||
-            (argument.size() > 1 && argument[1] >= '0' && argument[1] <= '9')) {
+        if (onlyPositional || IsPositional(argument)) {
             parsed.positional.push_back(argument);
-        } else if (argument == "--") {
+            continue;
+        }
+        if (argument == "--") {
             onlyPositional = true;
-        } else if (argument == "--help" || argument == "-h") {
+            continue;
+        }
+        if (argument == "--help" || argument == "-h") {
             parsed.help = true;
-        } else if (flagOptions.count(argument) != 0) {
-            parsed.flags.insert(argument);
-        } else if (valueOptions.count(argument) != 0) {
-            if (i + 1 == arguments.size()) {
-                throw UsageError("option " + argument + " needs a value" + HelpHint(command));
+            continue;
+        }
+        const std::size_t equals =
+            argument.starts_with("--") ? argument.find('=') : std::string::npos;
+        const std::string name = argument.substr(0, equals);
+        const OptionSpec* option = command.FindOption(name);
+        if (option == nullptr) {
+            throw UsageError("unknown option " + name + HelpHint(command.name));
+        }
+        if (!option->TakesValue()) {
+            if (equals != std::string::npos) {
+                throw UsageError("option " + name + " takes no value" + HelpHint(command.name));
             }
-            parsed.options[argument] = arguments[++i];
+            parsed.flags.insert(option->longName);
+        } else if (equals != std::string::npos) {
+            parsed.options[option->longName] = argument.substr(equals + 1);
+        } else if (i + 1 == arguments.size()) {
+            throw UsageError("option " + name + " needs a value" + HelpHint(command.name));
         } else {
-            throw UsageError("unknown option " + argument + HelpHint(command));
+            parsed.options[option->longName] = arguments[++i];
         }
     }
-    if (!parsed.help && parsed.positional.size() != positionalCount) {
-        throw UsageError(command + " takes " + std::to_string(positionalCount) +
-                         " arguments, not " + std::to_string(parsed.positional.size()) +
-                         HelpHint(command));
+    if (parsed.help) {
+        return parsed;
     }
+    if (parsed.positional.size() != command.positionals.size()) {
+        throw UsageError(command.name + " takes " + std::to_string(command.positionals.size()) +
+                         " arguments, not " + std::to_string(parsed.positional.size()) +
+                         HelpHint(command.name));
+    }
+    CheckValues(command, parsed);
     return parsed;
 }
 

@@ -1,33 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "cli/command_table.h"
+
 namespace tessaly {
 
-// One command's arguments split into positional ones, options that take a
-// value ("-o FILE") and flags ("--explain"). "--help" anywhere asks for the
-// command's help.
+// One command's arguments as its table entry reads them: the positional
+// ones, the options with their values and the flags, both under their long
+// names. "--help" or "-h" anywhere asks for the command's help.
 struct CommandArguments {
     std::vector<std::string> positional;
     std::map<std::string, std::string> options;
     std::set<std::string> flags;
     bool help = false;
 
-    std::optional<std::string> Option(const std::string& name) const;
-    bool Flag(const std::string& name) const { return flags.count(name) != 0; }
+    std::optional<std::string> Option(const std::string& longName) const;
+    bool Flag(const std::string& longName) const { return flags.count(longName) != 0; }
+    // A whole-number option's value, checked when the line was read.
+    std::optional<int32_t> Number(const std::string& longName) const;
 };
 
-// Throws UsageError for an unknown option or one without its value, and for
-// a positional count other than `positionalCount` (unless help is asked).
-CommandArguments ParseCommandArguments(const std::string& command,
-                                       const std::vector<std::string>& arguments,
-                                       const std::set<std::string>& valueOptions,
-                                       std::size_t positionalCount,
-                                       const std::set<std::string>& flagOptions = {});
+// Reads "-o FILE", "--output FILE" and "--output=FILE" alike; "--" ends the
+// options, and "-" or a negative number is a positional argument. Unless
+// help is asked, throws UsageError for an unknown option, one without its
+// value, a flag given a value, a positional count other than the command's,
+// and a value its option's check refuses.
+CommandArguments ParseCommandArguments(const CommandSpec& command,
+                                       const std::vector<std::string>& arguments);
+
+// The hint that ends every usage error of a command.
+std::string HelpHint(const std::string& command);
 
 }  // namespace tessaly

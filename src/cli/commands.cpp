@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/commands.h"
 
-#include <cstdio>
 #include <iostream>
 
 #include "analysis/map_layout.h"
@@ -10,10 +9,8 @@
 #include "cli/command_arguments.h"
 #include "cli/output.h"
 #include "cli/sequence_options.h"
-#include "cli/usage_error.h"
 #include "domain/error.h"
 #include "domain/size_rule.h"
-#include "files/atomic_file.h"
 #include "files/bed_file.h"
 #include "files/conditions_file.h"
 #include "files/fragment_export.h"
@@ -25,57 +22,7 @@
 
 namespace tessaly {
 
-namespace {
-
-const char* const kMapHelp =
-    "usage: tessaly-cli map SEQUENCE CONDITIONS [-o REPORT] [--picture IMAGE]\n"
-    "                       [--bed FILE] [--explain] [--distinct]\n"
-    "                       [--record N] [--linear | --circular] [--both-strands]\n"
-    "Builds the map of the checked conditions on the sequence and writes the\n"
-    "fragment report to REPORT (standard output without -o). --picture also\n"
-    "writes the 641 x 401 map picture as a PNG file, --bed the regions as BED\n"
-    "for genome browsers and bedtools. --explain adds to the report, for each\n"
-    "region, the fragment of each checked enzyme that holds it. --distinct\n"
-    "lists each stretch once: a position where several enzymes cut is\n"
-    "otherwise repeated for every way their fragments meet there, 2^k - 2\n"
-    "times for k enzymes.\n"
-    "SEQUENCE may be raw (*.SEQ: every A, C, G and T byte), FASTA (.fa, .fasta),\n"
-    "GenBank (.gb, .gbk) or EMBL (.embl); --record N takes record N of a file\n"
-    "of several (1 without it). A GenBank or EMBL record says whether the\n"
-    "molecule is circular or linear; --linear and --circular override it, and\n"
-    "other files are circular. On a linear molecule the ends cut at 1 and N + 1\n"
-    "and no site runs across them. --both-strands also finds each site where\n"
-    "its reverse complement lies: a site that is not a palindrome (BsaI GGTCTC)\n"
-    "is otherwise missed on the other strand. --explain also names the\n"
-    "record's features that overlap each region.\n";
-
-const char* const kSitesHelp =
-    "usage: tessaly-cli sites SEQUENCE SITE [--record N] [--linear | --circular]\n"
-    "                         [--both-strands]\n"
-    "Prints the 1-based start of every occurrence of the IUPAC site on the\n"
-    "circular sequence, one per line, ascending. On a linear molecule no site\n"
-    "runs across the end; --both-strands adds the starts (leftmost base) of\n"
-    "the site's reverse complement, each start once. See map --help for\n"
-    "the sequence options.\n";
-
-const char* const kExportHelp =
-    "usage: tessaly-cli export SEQUENCE FIRST SECOND [-o FILE] [--record N]\n"
-    "                          [--linear | --circular]\n"
-    "Writes the letters from FIRST to SECOND (FIRST below 1 counts from 1) as\n"
-    "one line ending CR LF, to FILE or standard output. The stretch never runs\n"
-    "across the origin, so the topology changes nothing here. See map --help\n"
-    "for the sequence options.\n";
-
-}  // namespace
-
-void RunMapCommand(const std::vector<std::string>& arguments) {
-    const auto parsed = ParseCommandArguments(
-        "map", arguments, Joined({"-o", "--picture", "--bed"}, kSequenceValueOptions), 2,
-        Joined({"--explain", "--distinct"}, SequenceFlags(true)));
-    if (parsed.help) {
-        std::fputs(kMapHelp, stdout);
-        return;
-    }
+void RunMapCommand(const CommandArguments& parsed) {
     const std::string& sequencePath = parsed.positional[0];
     const CommandSequence loaded = LoadCommandSequence(parsed, sequencePath);
     const Sequence& sequence = loaded.bases;
@@ -95,7 +42,7 @@ void RunMapCommand(const std::vector<std::string>& arguments) {
             MapLayout(kMapPictureWidth, kMapPictureHeight, SequenceLength(sequence), regions)));
     }
     // Rows are written as they are made: a map can hold millions of them.
-    WriteOutput(parsed.Option("-o"), [&](std::ostream& out) {
+    WriteOutput(parsed.Option("--output"), [&](std::ostream& out) {
         WriteMapReport(out, regions, FileNameOf(sequencePath), conditions);
         if (parsed.Flag("--explain")) {
             WriteRegionExplanation(out, sequence, conditions, regions, loaded.digest,
@@ -103,22 +50,16 @@ void RunMapCommand(const std::vector<std::string>& arguments) {
         }
     });
     if (picturePath) {
-        WriteFileAtomically(*picturePath, [&](std::ostream& out) { out << png; });
+        WriteOutput(picturePath, [&](std::ostream& out) { out << png; });
     }
     if (const auto bedPath = parsed.Option("--bed")) {
-        WriteFileAtomically(*bedPath, [&](std::ostream& out) {
+        WriteOutput(bedPath, [&](std::ostream& out) {
             WriteBed(out, BedSequenceName(sequencePath), regions);
         });
     }
 }
 
-void RunSitesCommand(const std::vector<std::string>& arguments) {
-    const auto parsed =
-        ParseCommandArguments("sites", arguments, kSequenceValueOptions, 2, SequenceFlags(true));
-    if (parsed.help) {
-        std::fputs(kSitesHelp, stdout);
-        return;
-    }
+void RunSitesCommand(const CommandArguments& parsed) {
     const std::string& site = parsed.positional[1];
     if (site.empty()) {
         throw Error("The site is empty");
@@ -133,18 +74,12 @@ void RunSitesCommand(const std::vector<std::string>& arguments) {
     });
 }
 
-void RunExportCommand(const std::vector<std::string>& arguments) {
-    const auto parsed = ParseCommandArguments(
-        "export", arguments, Joined({"-o"}, kSequenceValueOptions), 3, SequenceFlags(false));
-    if (parsed.help) {
-        std::fputs(kExportHelp, stdout);
-        return;
-    }
+void RunExportCommand(const CommandArguments& parsed) {
     const int32_t first = ParseCoordinate(parsed.positional[1]);
     const int32_t second = ParseCoordinate(parsed.positional[2]);
     const Sequence sequence = LoadCommandSequence(parsed, parsed.positional[0]).bases;
     const int64_t count = FragmentCount(first, second);
-    WriteOutput(parsed.Option("-o"),
+    WriteOutput(parsed.Option("--output"),
                 [&](std::ostream& out) { ExportFragment(out, sequence, first, count); });
 }
 

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <string>
-#include <vector>
-
 namespace tessaly {
 
-// Each command takes its own arguments (after the command's name) and
-// throws Error when the operation fails, UsageError when it is misused.
-void RunMapCommand(const std::vector<std::string>& arguments);
-void RunSitesCommand(const std::vector<std::string>& arguments);
-void RunExportCommand(const std::vector<std::string>& arguments);
-void RunSuggestCommand(const std::vector<std::string>& arguments);
-void RunCatalogueCommand(const std::vector<std::string>& arguments);
-void RunGelCommand(const std::vector<std::string>& arguments);
-void RunCutsCommand(const std::vector<std::string>& arguments);
+struct CommandArguments;
+
+// Each command takes its arguments as its entry of the command table read
+// them, and throws Error when the operation fails, UsageError when it is
+// misused in a way the table cannot tell.
+void RunMapCommand(const CommandArguments& parsed);
+void RunSitesCommand(const CommandArguments& parsed);
+void RunExportCommand(const CommandArguments& parsed);
+void RunSuggestCommand(const CommandArguments& parsed);
+void RunCatalogueCommand(const CommandArguments& parsed);
+void RunGelCommand(const CommandArguments& parsed);
+void RunCutsCommand(const CommandArguments& parsed);
 
 }  // namespace tessaly

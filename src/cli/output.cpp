@@ -15,7 +15,7 @@ namespace tessaly {
 
 void WriteOutput(const std::optional<std::string>& path,
                  const std::function<void(std::ostream&)>& write) {
-    if (path) {
+    if (path && *path != "-") {
         WriteFileAtomically(*path, write);
         return;
     }

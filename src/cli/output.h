@@ -11,7 +11,7 @@
 namespace tessaly {
 
 // Writes to the file named (replacing it only once complete) or, when no
-// file is named, to standard output. A failed write throws FileError.
+// file or "-" is named, to standard output. A failed write throws FileError.
 void WriteOutput(const std::optional<std::string>& path,
                  const std::function<void(std::ostream&)>& write);
 

@@ -4,36 +4,22 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <istream>
 #include <memory>
 #include <optional>
+#include <utility>
 
+#include "cli/option_values.h"
 #include "cli/terminal_progress.h"
 #include "cli/usage_error.h"
 #include "domain/error.h"
+#include "domain/parse_error.h"
+#include "files/file_streams.h"
 #include "files/sequence_file.h"
 
 namespace tessaly {
 
 namespace {
-
-std::optional<std::size_t> RecordNumber(const CommandArguments& parsed) {
-    const auto text = parsed.Option("--record");
-    if (!text) {
-        return std::nullopt;
-    }
-    std::size_t number = 0;
-    for (const char c : *text) {
-        if (c < '0' || c > '9' || number > 1'000'000'000) {
-            number = 0;
-            break;
-        }
-        number = number * 10 + static_cast<std::size_t>(c - '0');
-    }
-    if (text->empty() || number == 0) {
-        throw UsageError("--record takes a record number from 1 up, not '" + *text + "'");
-    }
-    return number;
-}
 
 std::unique_ptr<ProgressSink> ProgressForTerminal() {
     if (::isatty(STDERR_FILENO) != 0) {
@@ -60,37 +46,45 @@ bool IsLinear(const CommandArguments& parsed, const SequenceFacts& facts) {
     return facts.topology == Topology::Linear;
 }
 
-}  // namespace
-
-std::set<std::string> SequenceFlags(bool searchesSites) {
-    std::set<std::string> flags{"--linear", "--circular"};
-    if (searchesSites) {
-        flags.insert("--both-strands");
+// Loads `path` into `loaded`, taking record `index` of a file of several.
+void LoadNamed(const CommandArguments& parsed, const std::string& path, std::size_t index,
+               CommandSequence& loaded) {
+    const auto chooser = [index](const std::vector<RecordSummary>&) { return index; };
+    const auto progress = ProgressForTerminal();
+    const auto format = parsed.Option("--format");
+    if (path != "-") {
+        LoadSequenceFile(path, format ? *ParseSequenceFormat(*format) : FormatOfPath(path), chooser,
+                         loaded.bases, loaded.facts, *progress);
+        return;
     }
-    return flags;
+    // Standard input is read through a descriptor of its own, so that the
+    // program's stays open.
+    FileDescriptor input(::dup(STDIN_FILENO), kStandardInputName, FileOperation::Read);
+    if (input.Get() < 0) {
+        throw Error(std::string("Cannot open file ") + kStandardInputName);
+    }
+    FileReadBuffer buffer(std::move(input));
+    std::istream in(&buffer);
+    LoadSequenceStream(in, kStandardInputName,
+                       format ? *ParseSequenceFormat(*format) : SequenceFormat::Raw, chooser,
+                       loaded.bases, loaded.facts, *progress);
 }
 
-std::set<std::string> Joined(std::set<std::string> options, const std::set<std::string>& more) {
-    options.insert(more.begin(), more.end());
-    return options;
-}
+}  // namespace
 
 CommandSequence LoadCommandSequence(const CommandArguments& parsed, const std::string& path) {
     if (parsed.Flag("--linear") && parsed.Flag("--circular")) {
         throw UsageError("--linear and --circular exclude each other");
     }
-    const std::optional<std::size_t> wanted = RecordNumber(parsed);
+    const std::optional<int32_t> wanted = parsed.Number("--record");
+    const std::string name = path == "-" ? kStandardInputName : path;
     CommandSequence loaded;
-    const auto progress = ProgressForTerminal();
-    LoadSequenceFile(
-        path, [&](const std::vector<RecordSummary>&) { return wanted.value_or(1) - 1; },
-        loaded.bases, loaded.facts, *progress);
-    if (wanted && *wanted > loaded.facts.recordCount) {
-        throw Error("Cannot read file " + path + ": it holds 1 record, not " +
-                    std::to_string(*wanted));
+    LoadNamed(parsed, path, static_cast<std::size_t>(wanted.value_or(1)) - 1, loaded);
+    if (wanted && static_cast<std::size_t>(*wanted) > loaded.facts.recordCount) {
+        throw MissingRecordError(name, loaded.facts.recordCount, static_cast<std::size_t>(*wanted));
     }
     if (loaded.facts.recordCount > 1) {
-        SayWhichRecord(path, loaded.facts, loaded.bases.size());
+        SayWhichRecord(name, loaded.facts, loaded.bases.size());
     }
     loaded.digest.linear = IsLinear(parsed, loaded.facts);
     loaded.digest.bothStrands = parsed.Flag("--both-strands");

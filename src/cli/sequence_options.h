@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <set>
 #include <string>
 
 #include "cli/command_arguments.h"
@@ -19,21 +18,16 @@ struct CommandSequence {
     DigestOptions digest;
 };
 
-// The options of every command that loads a sequence: "--record N" and the
-// flags "--linear" and "--circular", with "--both-strands" where the command
-// searches sites.
-inline const std::set<std::string> kSequenceValueOptions{"--record"};
-std::set<std::string> SequenceFlags(bool searchesSites);
+// The name standard input goes by in messages.
+inline constexpr const char* kStandardInputName = "standard input";
 
-// Merges two option sets, for commands with options of their own.
-std::set<std::string> Joined(std::set<std::string> options, const std::set<std::string>& more);
-
-// Loads the sequence file at `path` as `parsed` asks: record N of a file of
-// several (record 1 without --record), saying on standard error how many the
-// file holds and which it took; the molecule linear with --linear, circular
-// with --circular, otherwise as the record says (circular when it says
-// nothing). Throws UsageError for --linear with --circular and for a record
-// number that is not a positive whole number, Error for one past the file's.
+// Loads the sequence file at `path` ("-": standard input) as `parsed` asks:
+// in the format --format names (otherwise the file's name says; standard
+// input is raw), record N of a file of several (record 1 without --record),
+// saying on standard error how many the file holds and which it took; the
+// molecule linear with --linear, circular with --circular, otherwise as the
+// record says (circular when it says nothing). Throws UsageError for
+// --linear with --circular, Error for a record past the file's.
 CommandSequence LoadCommandSequence(const CommandArguments& parsed, const std::string& path);
 
 }  // namespace tessaly

@@ -56,6 +56,31 @@ std::vector<RecordSummary> SummariesOf(const std::vector<RecordText>& records,
     return summaries;
 }
 
+// Splits the text of a record file and takes the record `choose` picks.
+bool TakeChosenRecord(std::string text, SequenceFormat format, const std::string& name,
+                      const RecordChooser& choose, Sequence& result, SequenceFacts& facts) {
+    try {
+        const std::vector<RecordText> records = SplitRecords(std::move(text), format, name);
+        if (records.empty()) {
+            throw NoRecordError(name, FormatName(format));
+        }
+        std::size_t index = 0;
+        if (records.size() > 1) {
+            const std::optional<std::size_t> chosen = choose(SummariesOf(records, format));
+            if (!chosen) {
+                return false;
+            }
+            index = *chosen;
+        }
+        TakeRecord(records, index, format, name, result, facts);
+        return true;
+    } catch (...) {
+        result = Sequence();
+        facts = SequenceFacts();
+        throw;
+    }
+}
+
 }  // namespace
 
 void TakeRecord(const std::vector<RecordText>& records, std::size_t index, SequenceFormat format,
@@ -78,34 +103,44 @@ void TakeRecord(const std::vector<RecordText>& records, std::size_t index, Seque
 
 bool LoadSequenceFile(const std::string& path, const RecordChooser& choose, Sequence& result,
                       SequenceFacts& facts, ProgressSink& progress) {
-    const SequenceFormat format = FormatOfPath(path);
+    return LoadSequenceFile(path, FormatOfPath(path), choose, result, facts, progress);
+}
+
+bool LoadSequenceFile(const std::string& path, SequenceFormat format, const RecordChooser& choose,
+                      Sequence& result, SequenceFacts& facts, ProgressSink& progress) {
     if (format == SequenceFormat::Raw) {
         facts = SequenceFacts();
         LoadSequence(path, result, progress);
         return true;
     }
+    std::string text;
     try {
-        std::string text;
         LoadFileText(path, text, progress);
-        const std::vector<RecordText> records = SplitRecords(std::move(text), format, path);
-        if (records.empty()) {
-            throw NoRecordError(path, FormatName(format));
-        }
-        std::size_t index = 0;
-        if (records.size() > 1) {
-            const std::optional<std::size_t> chosen = choose(SummariesOf(records, format));
-            if (!chosen) {
-                return false;
-            }
-            index = *chosen;
-        }
-        TakeRecord(records, index, format, path, result, facts);
-        return true;
     } catch (...) {
         result = Sequence();
         facts = SequenceFacts();
         throw;
     }
+    return TakeChosenRecord(std::move(text), format, path, choose, result, facts);
+}
+
+bool LoadSequenceStream(std::istream& in, const std::string& name, SequenceFormat format,
+                        const RecordChooser& choose, Sequence& result, SequenceFacts& facts,
+                        ProgressSink& progress) {
+    if (format == SequenceFormat::Raw) {
+        facts = SequenceFacts();
+        LoadSequence(in, name, result, progress);
+        return true;
+    }
+    std::string text;
+    try {
+        LoadStreamText(in, name, text, progress);
+    } catch (...) {
+        result = Sequence();
+        facts = SequenceFacts();
+        throw;
+    }
+    return TakeChosenRecord(std::move(text), format, name, choose, result, facts);
 }
 
 }  // namespace tessaly

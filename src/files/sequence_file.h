@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,17 @@ using RecordChooser =
 // picks none; on any failure `result` is emptied and the error thrown.
 bool LoadSequenceFile(const std::string& path, const RecordChooser& choose, Sequence& result,
                       SequenceFacts& facts, ProgressSink& progress);
+
+// The same load in `format`, whatever the name says.
+bool LoadSequenceFile(const std::string& path, SequenceFormat format, const RecordChooser& choose,
+                      Sequence& result, SequenceFacts& facts, ProgressSink& progress);
+
+// Loads a sequence from `in`, read to its end, in `format`, as the path
+// version loads a file in that format; `name` stands for the file in
+// messages.
+bool LoadSequenceStream(std::istream& in, const std::string& name, SequenceFormat format,
+                        const RecordChooser& choose, Sequence& result, SequenceFacts& facts,
+                        ProgressSink& progress);
 
 // Takes record `index` (0-based) of `records`, read from the file `name` in
 // `format`: checks and upper-cases its letters and reads its facts.

@@ -275,4 +275,23 @@ void LoadSequenceInChunks(std::istream& in, const std::string& name, Sequence& r
     });
 }
 
+void LoadStreamText(std::istream& in, const std::string& name, std::string& text,
+                    ProgressSink& progress) {
+    LoadWithProgress(text, progress, [&] {
+        const BadBitOnly mask(in);
+        progress.SetMaximum(0);
+        std::vector<char> chunk(kChunkSize);
+        std::size_t n = 0;
+        do {
+            progress.PumpEvents();
+            progress.Step();
+            n = ReadUpTo(in, chunk.data(), chunk.size());
+            if (text.size() + n > static_cast<std::size_t>(kLargestSequenceFile)) {
+                throw SequenceTooLargeError(name);
+            }
+            text.append(chunk.data(), n);
+        } while (n == chunk.size());
+    });
+}
+
 }  // namespace tessaly

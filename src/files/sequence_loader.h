@@ -30,6 +30,14 @@ void LoadSequence(const std::string& path, Sequence& result, ProgressSink& progr
 // before they are taken apart.
 void LoadFileText(const std::string& path, std::string& text, ProgressSink& progress);
 
+// Replaces `text` with every byte of `in` from where it stands to its end,
+// `name` standing for the file in messages, one progress step per chunk
+// (and a maximum of 0: a pipe's size is not known ahead), with the size
+// limit and its message of the path version. A failed read comes out as
+// the stream's buffer threw it.
+void LoadStreamText(std::istream& in, const std::string& name, std::string& text,
+                    ProgressSink& progress);
+
 // The same load from an open stream, read from where it stands to its end;
 // `name` stands for the file in messages. Progress, letters, the size limit
 // and its message are the path version's. The size comes from seeking the

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "analysis/map_layout.h"
+#include "cli/command_docs.h"
+#include "cli/command_table.h"
 #include "domain/region.h"
 #include "files/enzyme_list_file.h"
 #include "files/record_splitter.h"
@@ -82,6 +84,14 @@ ProgramResult CliInChild(const std::vector<std::string>& arguments, const std::s
         result.out = ReadBytes(stdoutPath);
     }
     return result;
+}
+
+// What the program says when it cannot read or write a file.
+std::string CannotRead(const std::string& path, const std::string& message) {
+    return "tessaly-cli: cannot read " + path + ": " + message + ".\n";
+}
+std::string CannotWrite(const std::string& path, const std::string& message) {
+    return "tessaly-cli: cannot write " + path + ": " + message + ".\n";
 }
 
 std::string Quoted(const std::vector<std::string>& arguments) {
@@ -337,7 +347,7 @@ TEST(CliMap, ReadsTheConditionsFileLineByLine) {
          header + "\r\nYes\tCee\tC\t25\t35\n\r\n",
          {},
          {},
-         "'35\n' is not a valid integer value.\n"},
+         "tessaly-cli: '35\n' is not a valid integer value.\n"},
     };
     TempFolder folder;
     const std::string sequence = folder.Write("cuts.seq", SequenceFileBytes(ThreeCuts()));
@@ -423,16 +433,17 @@ TEST(CliMap, KeepsTheEarlierFilesWhenARunFails) {
     };
     const std::vector<Case> failures = {
         {{"map", sequence, badSize, "-o", report, "--picture", picture},
-         "'abc' is not a valid integer value.\n"},
+         "tessaly-cli: 'abc' is not a valid integer value.\n"},
         {{"map", sequence, folder.File("missing.rfl"), "-o", report, "--picture", picture},
-         "File not found.\n"},
+         CannotRead(folder.File("missing.rfl"), "File not found")},
         {{"map", folder.File("missing.seq"), good, "-o", report, "--picture", picture},
-         "Cannot open file " + folder.File("missing.seq") + ".\n"},
+         "tessaly-cli: Cannot open file " + folder.File("missing.seq") + ".\n"},
         // A sequence without letters cannot be drawn, and then nothing at
         // all is written.
         {{"map", noLetters, good, "-o", report, "--picture", picture},
-         "Floating point division by zero.\n"},
-        {{"export", sequence, "1", "x", "-o", report}, "'x' is not a valid integer value.\n"},
+         "tessaly-cli: Floating point division by zero.\n"},
+        {{"export", sequence, "1", "x", "-o", report},
+         "tessaly-cli: 'x' is not a valid integer value.\n"},
     };
     for (const Case& c : failures) {
         SCOPED_TRACE(Quoted(c.arguments));
@@ -557,40 +568,56 @@ TEST(CliErrors, ReportsFailuresAndMisuse) {
     };
     const std::vector<Case> cases = {
         // The operation fails: the message as the window shows it.
-        {{"map", f + "/missing.SEQ", good}, 1, "Cannot open file " + f + "/missing.SEQ.\n"},
-        {{"map", f + "/seq(1)", good}, 1, "Cannot open file " + f + "/seq(1)\n"},
-        {{"map", f, good}, 1, "Cannot open file " + f + ".\n"},
-        {{"map", f + "/missing.", good}, 1, "Cannot open file " + f + "/missing.\n"},
+        {{"map", f + "/missing.SEQ", good},
+         1,
+         "tessaly-cli: Cannot open file " + f + "/missing.SEQ.\n"},
+        {{"map", f + "/seq(1)", good}, 1, "tessaly-cli: Cannot open file " + f + "/seq(1)\n"},
+        {{"map", f, good}, 1, "tessaly-cli: Cannot open file " + f + ".\n"},
+        {{"map", f + "/missing.", good}, 1, "tessaly-cli: Cannot open file " + f + "/missing.\n"},
         {{"map", f + "/missing.SEQ", f + "/missing.rfl"},
          1,
-         "Cannot open file " + f + "/missing.SEQ.\n"},
-        {{"map", sequence, f + "/missing.rfl"}, 1, "File not found.\n"},
-        {{"map", sequence, f + "/no-folder/missing.rfl"}, 1, "Invalid filename.\n"},
-        {{"map", sequence, badMin, "-o", report}, 1, "'abc' is not a valid integer value.\n"},
-        {{"map", sequence, noMax}, 1, "'' is not a valid integer value.\n"},
-        {{"map", sequence, noSite}, 1, "The site of enzyme 'Cee' is empty.\n"},
-        {{"map", sequence, badLater}, 1, "'abc' is not a valid integer value.\n"},
-        {{"map", sequence, good, "-o", f + "/no-folder/report.txt"}, 1, "Invalid filename.\n"},
-        {{"map", sequence, good, "-o", f}, 1, "File access denied.\n"},
+         "tessaly-cli: Cannot open file " + f + "/missing.SEQ.\n"},
+        {{"map", sequence, f + "/missing.rfl"},
+         1,
+         CannotRead(f + "/missing.rfl", "File not found")},
+        {{"map", sequence, f + "/no-folder/missing.rfl"},
+         1,
+         CannotRead(f + "/no-folder/missing.rfl", "Invalid filename")},
+        {{"map", sequence, badMin, "-o", report},
+         1,
+         "tessaly-cli: 'abc' is not a valid integer value.\n"},
+        {{"map", sequence, noMax}, 1, "tessaly-cli: '' is not a valid integer value.\n"},
+        {{"map", sequence, noSite}, 1, "tessaly-cli: The site of enzyme 'Cee' is empty.\n"},
+        {{"map", sequence, badLater}, 1, "tessaly-cli: 'abc' is not a valid integer value.\n"},
+        {{"map", sequence, good, "-o", f + "/no-folder/report.txt"},
+         1,
+         CannotWrite(f + "/no-folder/report.txt", "Invalid filename")},
+        {{"map", sequence, good, "-o", f}, 1, CannotWrite(f, "File access denied")},
         {{"map", noLetters, good, "--picture", f + "/map.png"},
          1,
-         "Floating point division by zero.\n"},
-        {{"sites", f + "/missing.SEQ", "A"}, 1, "Cannot open file " + f + "/missing.SEQ.\n"},
-        {{"sites", sequence, ""}, 1, "The site is empty.\n"},
-        {{"export", sequence, "abc", "1"}, 1, "'abc' is not a valid integer value.\n"},
+         "tessaly-cli: Floating point division by zero.\n"},
+        {{"sites", f + "/missing.SEQ", "A"},
+         1,
+         "tessaly-cli: Cannot open file " + f + "/missing.SEQ.\n"},
+        {{"sites", sequence, ""}, 1, "tessaly-cli: The site is empty.\n"},
+        {{"export", sequence, "abc", "1"}, 1, "tessaly-cli: 'abc' is not a valid integer value.\n"},
         {{"export", sequence, "1", "2147483648"},
          1,
-         "'2147483648' is not a valid integer value.\n"},
+         "tessaly-cli: '2147483648' is not a valid integer value.\n"},
         {{"export", sequence, "-2147483649", "1"},
          1,
-         "'-2147483649' is not a valid integer value.\n"},
-        {{"export", sequence, " 5", "6"}, 1, "' 5' is not a valid integer value.\n"},
-        {{"export", sequence, "0x10", "20"}, 1, "'0x10' is not a valid integer value.\n"},
-        {{"export", sequence, "+", "2"}, 1, "'+' is not a valid integer value.\n"},
-        {{"export", sequence, "--", "-x", "2"}, 1, "'-x' is not a valid integer value.\n"},
+         "tessaly-cli: '-2147483649' is not a valid integer value.\n"},
+        {{"export", sequence, " 5", "6"}, 1, "tessaly-cli: ' 5' is not a valid integer value.\n"},
+        {{"export", sequence, "0x10", "20"},
+         1,
+         "tessaly-cli: '0x10' is not a valid integer value.\n"},
+        {{"export", sequence, "+", "2"}, 1, "tessaly-cli: '+' is not a valid integer value.\n"},
+        {{"export", sequence, "--", "-x", "2"},
+         1,
+         "tessaly-cli: '-x' is not a valid integer value.\n"},
         {{"export", f + "/missing.SEQ", "1", "2", "-o", report},
          1,
-         "Cannot open file " + f + "/missing.SEQ.\n"},
+         "tessaly-cli: Cannot open file " + f + "/missing.SEQ.\n"},
         // The command line is wrong: a one-line hint.
         {{}, 2, "tessaly-cli: a command is needed (see 'tessaly-cli --help')\n"},
         {{"frobnicate"},
@@ -643,46 +670,39 @@ TEST(CliErrors, ReportsFailuresAndMisuse) {
     }
 }
 
-TEST(CliErrors, ShowsHelpWithStatusZero) {
-    const std::string overview =
-        "usage: tessaly-cli map SEQUENCE CONDITIONS [-o REPORT] [--picture IMAGE]\n"
-        "                       [--bed FILE] [--explain] [--distinct]\n"
-        "       tessaly-cli sites SEQUENCE SITE\n"
-        "       tessaly-cli export SEQUENCE FIRST SECOND [-o FILE]\n"
-        "       tessaly-cli suggest SEQUENCE CATALOGUE FIRST LAST [-n COUNT]\n"
-        "                           [--tolerance PERCENT] [-o CONDITIONS]\n"
-        "       tessaly-cli catalogue FILE [-o CATALOGUE]\n"
-        "       tessaly-cli gel SEQUENCE CONDITIONS [-o GEL.png] [--svg GEL.svg] [--bands]\n"
-        "       tessaly-cli cuts SEQUENCE CATALOGUE [--min K] [--max K] [-o CATALOGUE]\n"
-        "       tessaly-cli --help | COMMAND --help\n";
+TEST(CliErrors, ShowsHelpAndVersionWithStatusZero) {
     struct Case {
         std::vector<std::string> arguments;
-        std::string opening;
+        std::string out;
     };
-    const std::vector<Case> cases = {
-        {{"--help"}, overview},
-        {{"-h"}, overview},
-        {{"help"}, overview},
-        {{"map", "--help"},
-         "usage: tessaly-cli map SEQUENCE CONDITIONS [-o REPORT] [--picture IMAGE]\n"},
+    std::vector<Case> cases = {
+        {{"--help"}, OverviewText()},
+        {{"-h"}, OverviewText()},
+        {{"help"}, OverviewText()},
+        {{"--version"}, std::string("tessaly-cli ") + TESSALY_VERSION + "\n"},
         // Help is asked: the other arguments are not looked at.
-        {{"map", "/no/such.seq", "-h"},
-         "usage: tessaly-cli map SEQUENCE CONDITIONS [-o REPORT] [--picture IMAGE]\n"},
-        {{"sites", "--help"}, "usage: tessaly-cli sites SEQUENCE SITE [--record N]"},
-        {{"export", "--help", "1"},
-         "usage: tessaly-cli export SEQUENCE FIRST SECOND [-o FILE] [--record N]\n"},
-        {{"suggest", "--help"},
-         "usage: tessaly-cli suggest SEQUENCE CATALOGUE FIRST LAST [-n COUNT]\n"},
-        {{"catalogue", "-h"}, "usage: tessaly-cli catalogue FILE [-o CATALOGUE]\n"},
-        {{"gel", "--help"}, "usage: tessaly-cli gel SEQUENCE CONDITIONS [-o GEL.png]"},
-        {{"cuts", "--help"}, "usage: tessaly-cli cuts SEQUENCE CATALOGUE [--min K] [--max K]"},
+        {{"map", "/no/such.seq", "-h"}, CommandHelpText(*FindCommand("map"))},
+        {{"cuts", "--min", "x", "--help"}, CommandHelpText(*FindCommand("cuts"))},
+        {{"export", "--help", "1"}, CommandHelpText(*FindCommand("export"))},
     };
+    for (const CommandSpec& command : CommandTable()) {
+        cases.push_back({{command.name, "--help"}, CommandHelpText(command)});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(Quoted(c.arguments));
         const ProgramResult run = Cli(c.arguments);
         EXPECT_EQ(run.status, 0);
-        EXPECT_TRUE(run.out.starts_with(c.opening)) << run.out;
+        EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, "");
+    }
+    // The help opens with the usage and fits a terminal.
+    for (const std::string& text : {OverviewText(), CommandHelpText(*FindCommand("suggest"))}) {
+        EXPECT_TRUE(text.starts_with("usage: tessaly-cli ")) << text;
+        std::size_t start = 0;
+        for (std::size_t end = text.find('\n'); end != std::string::npos;
+             start = end + 1, end = text.find('\n', start)) {
+            EXPECT_LE(end - start, 80u) << text.substr(start, end - start);
+        }
     }
 }
 
@@ -699,22 +719,26 @@ TEST(CliOutput, ReportsADiskFull) {
         std::vector<std::string> arguments;
         std::string stdoutPath;
         std::string out;
+        std::string err;
     };
+    const std::string named = CannotWrite("/dev/full", "Disk full");
+    const std::string unnamed = "tessaly-cli: Disk full.\n";
     const std::vector<Case> cases = {
-        {{"map", sequence, good, "-o", "/dev/full"}, captured, ""},
-        {{"export", sequence, "1", "100", "-o", "/dev/full"}, captured, ""},
+        {{"map", sequence, good, "-o", "/dev/full"}, captured, "", named},
+        {{"export", sequence, "1", "100", "-o", "/dev/full"}, captured, "", named},
         // The report is written before the picture.
-        {{"map", sequence, good, "--picture", "/dev/full"}, captured, report},
-        {{"map", sequence, good}, "/dev/full", ""},
-        {{"sites", sequence, "C"}, "/dev/full", ""},
-        {{"export", sequence, "1", "100"}, "/dev/full", ""},
+        {{"map", sequence, good, "--picture", "/dev/full"}, captured, report, named},
+        {{"map", sequence, good}, "/dev/full", "", unnamed},
+        {{"map", sequence, good, "-o", "-"}, "/dev/full", "", unnamed},
+        {{"sites", sequence, "C"}, "/dev/full", "", unnamed},
+        {{"export", sequence, "1", "100"}, "/dev/full", "", unnamed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Quoted(c.arguments) + " > " + c.stdoutPath);
         const ProgramResult run = CliInChild(c.arguments, c.stdoutPath);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(run.err, "Disk full.\n");
+        EXPECT_EQ(run.err, c.err);
         ASSERT_TRUE(std::filesystem::is_character_file("/dev/full")) << "the device was replaced";
     }
 }
@@ -729,7 +753,7 @@ TEST(CliOutput, AWriteCutShortLeavesTheEarlierFileAndNoTemporary) {
     const ProgramResult cut =
         CliInChild({"export", sequence, "1", "100000", "-o", saved}, streams.File("stdout"), 8192);
     EXPECT_EQ(cut.status, 1);
-    EXPECT_EQ(cut.err, "I/O error " + std::to_string(EFBIG) + ".\n");
+    EXPECT_EQ(cut.err, CannotWrite(saved, "I/O error " + std::to_string(EFBIG)));
     EXPECT_EQ(ReadBytes(saved), "the earlier stretch\r\n");
     EXPECT_EQ(folder.EntryCount(), 2u) << "the temporary file was left behind";
 
@@ -753,7 +777,7 @@ TEST(CliOutput, ExhaustedMemoryIsReportedAndNothingIsWritten) {
     const ProgramResult run = CliInChild({"export", sequence, "1", "10", "-o", stretch},
                                          folder.File("stdout"), RLIM_INFINITY, 128 << 20);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Out of memory.\n");
+    EXPECT_EQ(run.err, "tessaly-cli: Out of memory.\n");
     EXPECT_FALSE(std::filesystem::exists(stretch));
     EXPECT_EQ(folder.EntryCount(), 2u);  // the sequence and the captured output
 }
@@ -775,7 +799,7 @@ TEST(CliOutput, AMapBeyondTheMemoryBudgetFailsAndWritesNothing) {
                                           report, "--bed", bed, "--picture", picture},
                                          folder.File("stdout"), RLIM_INFINITY, 256 << 20);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Out of memory.\n");
+    EXPECT_EQ(run.err, "tessaly-cli: Out of memory.\n");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(folder.EntryCount(), 2u);  // the conditions and the captured output
 }
@@ -867,16 +891,16 @@ TEST(CliSequenceOptions, StrandsTopologyAndRecordsOfTheSitesCommand) {
         {{"sites", genbank, "A", "--record", "2"},
          1,
          "",
-         "Cannot read file " + genbank +
+         "tessaly-cli: Cannot read file " + genbank +
              ": record 2 has 'n' at position 3; only A, C, G and T can be mapped.\n"},
         {{"sites", genbank, "A", "--record", "3"},
          1,
          "",
-         "Cannot read file " + genbank + ": it holds 2 records, not 3.\n"},
+         "tessaly-cli: Cannot read file " + genbank + ": it holds 2 records, not 3.\n"},
         {{"sites", fasta, "A", "--record", "2"},
          1,
          "",
-         "Cannot read file " + fasta + ": it holds 1 record, not 2.\n"},
+         "tessaly-cli: Cannot read file " + fasta + ": it holds 1 record, not 2.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Quoted(c.arguments));
@@ -925,6 +949,99 @@ TEST(CliSequenceOptions, MapTakesTheRecordTopologyAndExplainsItsFeatures) {
     EXPECT_THAT(linear.out,
                 ::testing::HasSubstr("Region 2\t3\t13\r\n\tBsaI\t3\t13\t10\r\n"
                                      "\tFeature\torf, CDS join(18..20,1..4)\r\nRegion 3"));
+}
+
+TEST(CliStreams, ReadsTheSequenceFromStandardInput) {
+    TempFolder folder;
+    const std::string raw = folder.Write("cuts.seq", SequenceFileBytes(ThreeCuts()));
+    const std::string fastaText = ">t GGTCTC in the title\nTTGGTCTCTT\nTTGAGACCTT\n";
+    const std::string fasta = folder.Write("fasta.SEQ", fastaText);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string out;
+        std::string err = "";
+        bool records = false;  // needs the record formats
+    };
+    const std::vector<Case> cases = {
+        {{"sites", "-", "C"}, SequenceFileBytes(ThreeCuts()), "10\n40\n70\n"},
+        {{"sites", "-", "C", "--format=raw"}, SequenceFileBytes(ThreeCuts()), "10\n40\n70\n"},
+        {{"sites", "--", "-", "C"}, SequenceFileBytes(ThreeCuts()), "10\n40\n70\n"},
+        // Raw, the title's letters count; as FASTA they do not.
+        {{"sites", "-", "GGTCTC"}, fastaText, "2\n13\n"},
+        {{"sites", "-", "GGTCTC", "--format", "fasta"}, fastaText, "3\n", "", true},
+        {{"sites", fasta, "GGTCTC", "--format", "fasta", "--both-strands"},
+         "",
+         "3\n13\n",
+         "",
+         true},
+        {{"sites", "-", "GGTCTC", "--format", "genbank", "--both-strands"},
+         kTwoRecords,
+         "3\n13\n",
+         "File standard input holds 2 records; took record 1, circle (20 bases)\n",
+         true},
+        {{"export", "-", "1", "4", "--output=-"}, "acgtTGCA", "ACGT\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Quoted(c.arguments));
+        if (c.records && !ReadsRecordFormats()) {
+            continue;
+        }
+        const ProgramResult run = RunProgram(kCli, c.arguments, c.input);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+    if (ReadsRecordFormats()) {
+        const ProgramResult wrong = RunProgram(
+            kCli, {"sites", "-", "A", "--format", "genbank", "--record", "2"}, kTwoRecords);
+        EXPECT_EQ(wrong.status, 1);
+        EXPECT_EQ(wrong.err,
+                  "tessaly-cli: Cannot read file standard input: record 2 has 'n' at position 3; "
+                  "only A, C, G and T can be mapped.\n");
+    }
+    // Through a pipe, whose size is not known ahead.
+    const ProgramResult piped =
+        RunProgram("/bin/sh", {"-c", "cat '" + raw + "' | '" + kCli + "' sites - C"});
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out, "10\n40\n70\n");
+}
+
+TEST(CliStreams, WritesStandardOutputForADashAndTakesOptionsWithEquals) {
+    TempFolder folder;
+    const std::string sequence = folder.Write("cuts.seq", SequenceFileBytes(ThreeCuts()));
+    const std::string good = folder.Write("good.rfl", ConditionsFile({"Yes\tCee\tC\t25\t35"}));
+    const std::string report = ExpectedReport({{10, 40}, {40, 70}}, "cuts.seq", {"Cee\tC\t25\t35"});
+    const ProgramResult dash = Cli({"map", sequence, good, "-o", "-"});
+    EXPECT_EQ(dash.status, 0);
+    EXPECT_EQ(dash.out, report);
+    const ProgramResult equals = Cli({"map", sequence, good, "--output=" + folder.File("r.F")});
+    EXPECT_EQ(equals.status, 0);
+    EXPECT_EQ(equals.out, "");
+    EXPECT_EQ(ReadBytes(folder.File("r.F")), report);
+    // Read from standard input, the report names the file "-".
+    const ProgramResult piped =
+        RunProgram(kCli, {"map", "-", good, "--explain"}, SequenceFileBytes(ThreeCuts()));
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_THAT(piped.out, ::testing::HasSubstr("File\t-\r\n"));
+    const ProgramResult picture =
+        Cli({"gel", kExamples + "/SEQ/PBAD30.SEQ", kExamples + "/RFL/PBAD30.RFL", "--output=-"});
+    EXPECT_EQ(picture.status, 0);
+    EXPECT_TRUE(picture.out.starts_with("\x89PNG\r\n")) << picture.err;
+    EXPECT_EQ(folder.EntryCount(), 3u) << "no file named - is made";
+}
+
+TEST(CliStreams, AFailureNamesTheFileItConcerns) {
+    // The file the operation failed on, and whether it was read or written.
+    TempFolder folder;
+    const std::string sequence = kExamples + "/SEQ/PBAD30.SEQ";
+    const std::string conditions = kExamples + "/RFL/PBAD30.RFL";
+    const ProgramResult run = Cli({"map", sequence, conditions, "-o", "/no/such/dir/x"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tessaly-cli: cannot write /no/such/dir/x: Invalid filename.\n");
+    const ProgramResult missing = Cli({"map", sequence, folder.File("none.RFL")});
+    EXPECT_EQ(missing.err, CannotRead(folder.File("none.RFL"), "File not found"));
 }
 
 TEST(CliGel, DrawsTheLanesAndListsTheirBands) {

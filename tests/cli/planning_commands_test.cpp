@@ -81,23 +81,25 @@ TEST(CliSuggest, ReportsWhenNothingHelpsAndRefusesBadRequests) {
     const std::vector<Case> cases = {
         {{sequence, onlyT, "0", "5"},
          1,
-         "The stretch 0..5 does not lie inside the sequence of 100 bases.\n"},
+         "tessaly-cli: The stretch 0..5 does not lie inside the sequence of 100 bases.\n"},
         {{sequence, onlyT, "50", "101"},
          1,
-         "The stretch 50..101 does not lie inside the sequence of 100 bases.\n"},
-        {{sequence, onlyT, "x", "5"}, 1, "'x' is not a valid integer value.\n"},
-        {{sequence, folder.File("none.txt"), "1", "5"}, 1, "File not found.\n"},
+         "tessaly-cli: The stretch 50..101 does not lie inside the sequence of 100 bases.\n"},
+        {{sequence, onlyT, "x", "5"}, 1, "tessaly-cli: 'x' is not a valid integer value.\n"},
+        {{sequence, folder.File("none.txt"), "1", "5"},
+         1,
+         "tessaly-cli: cannot read " + folder.File("none.txt") + ": File not found.\n"},
         {{sequence, onlyT, "1", "5", "-n", "0"},
          2,
-         "tessaly-cli: -n wants a whole number of enzymes from 1 up, not '0' (see "
+         "tessaly-cli: -n takes a whole number of enzymes from 1 up, not '0' (see "
          "'tessaly-cli suggest --help')\n"},
         {{sequence, onlyT, "1", "5", "--tolerance", "101"},
          2,
-         "tessaly-cli: --tolerance wants a percentage from 0 to 100, such as 5 or 2.5, not "
+         "tessaly-cli: --tolerance takes a percentage from 0 to 100, such as 5 or 2.5, not "
          "'101' (see 'tessaly-cli suggest --help')\n"},
         {{sequence, onlyT, "1", "5", "--tolerance", "2.5555"},
          2,
-         "tessaly-cli: --tolerance wants a percentage from 0 to 100, such as 5 or 2.5, not "
+         "tessaly-cli: --tolerance takes a percentage from 0 to 100, such as 5 or 2.5, not "
          "'2.5555' (see 'tessaly-cli suggest --help')\n"},
     };
     for (const Case& c : cases) {
@@ -135,7 +137,8 @@ TEST(CliMapExtras, ExplainsEachRegionAndWritesTheRegionsAsBed) {
     const ProgramResult failed =
         RunProgram(kCli, {"map", sequence, conditions, "--bed", folder.File("no-folder/map.bed")});
     EXPECT_EQ(failed.status, 1);
-    EXPECT_EQ(failed.err, "Invalid filename.\n");
+    EXPECT_EQ(failed.err, "tessaly-cli: cannot write " + folder.File("no-folder/map.bed") +
+                              ": Invalid filename.\n");
 }
 
 TEST(CliCatalogue, TurnsARebaseDownloadIntoATwoLineCatalogue) {
@@ -162,12 +165,13 @@ TEST(CliCatalogue, TurnsARebaseDownloadIntoATwoLineCatalogue) {
         std::string err;
     };
     const std::vector<Case> cases = {
-        {own, "Cannot tell the format of catalogue " + own + ".\n"},
+        {own, "tessaly-cli: Cannot tell the format of catalogue " + own + ".\n"},
         {none,
          "0 enzymes read (withrefm), 1 left out for an unknown site\n"
-         "The catalogue " +
+         "tessaly-cli: The catalogue " +
              none + " holds no enzyme with a known site.\n"},
-        {folder.File("missing.txt"), "File not found.\n"},
+        {folder.File("missing.txt"),
+         "tessaly-cli: cannot read " + folder.File("missing.txt") + ": File not found.\n"},
     };
     for (const Case& c : cases) {
         const ProgramResult failed = RunProgram(kCli, {"catalogue", c.path});

@@ -46,8 +46,10 @@ int RunInChild(const std::function<int()>& body) {
     return WaitFor(child);
 }
 
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& input) {
     TempFolder folder;
+    const std::string inPath = folder.Write("in", input);
     const std::string outPath = folder.File("out");
     const std::string errPath = folder.File("err");
     const pid_t child = ::fork();
@@ -55,7 +57,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         throw std::runtime_error("fork failed");
     }
     if (child == 0) {
-        const int in = ::open("/dev/null", O_RDONLY);
+        const int in = ::open(inPath.c_str(), O_RDONLY);
         const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(in, 0);

@@ -18,8 +18,9 @@ struct ProgramResult {
     std::string err;
 };
 
-// Runs a program with the arguments, feeding it nothing on standard input,
-// and collects what it prints.
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+// Runs a program with the arguments, feeding it `input` on standard input
+// (a file holding it), and collects what it prints.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& input = "");
 
 }  // namespace tessaly::testing

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "files/sequence_formats.h"
+
+namespace tessaly {
+
+// The one reading of a whole-number option: an optional sign and decimal
+// digits in the signed 32-bit range, as coordinates are typed.
+std::optional<int32_t> ParseWholeNumber(const std::string& text);
+
+// The checks of the command table.
+bool IsCount(const std::string& text);           // a whole number from 0 up
+bool IsPositiveNumber(const std::string& text);  // a whole number from 1 up
+bool IsPercentage(const std::string& text);
+bool IsSequenceFormatName(const std::string& text);
+
+// A percentage from 0 to 100 with at most three decimals ("5", "2.5"), in
+// thousandths of a percent.
+std::optional<int32_t> ParsePercentage(const std::string& text);
+
+// "fasta", "genbank", "embl" or "raw".
+std::optional<SequenceFormat> ParseSequenceFormat(const std::string& text);
+
+}  // namespace tessaly
