@@ -72,7 +72,7 @@ std::vector<WholeFragment> WholeDigest(std::span<const int64_t> starts, int32_t 
 std::vector<GelLane> BuildGelLanes(const Sequence& sequence, const ConditionsList& conditions,
                                    const DigestOptions& digest) {
     const int32_t n = SequenceLength(sequence);
-    std::vector<GelLane> lanes{{GelLane::Kind::Ladder, "Ladder", {}, std::nullopt}};
+    std::vector<GelLane> lanes{{GelLane::Kind::Ladder, {}, {}, std::nullopt}};
     std::size_t checked = 0;
     for (const EnzymeEntry& entry : conditions.entries) {
         checked += entry.checked ? 1 : 0;
@@ -90,8 +90,8 @@ std::vector<GelLane> BuildGelLanes(const Sequence& sequence, const ConditionsLis
                          WholeDigest(StartsOf(table), n, digest.linear), window});
         everyCut.Add(StartsOf(table));
     }
-    lanes.push_back({GelLane::Kind::All, "All", WholeDigest(everyCut.Starts(), n, digest.linear),
-                     std::nullopt});
+    lanes.push_back(
+        {GelLane::Kind::All, {}, WholeDigest(everyCut.Starts(), n, digest.linear), std::nullopt});
     return lanes;
 }
 

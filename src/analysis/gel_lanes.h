@@ -27,6 +27,8 @@ std::vector<WholeFragment> WholeDigest(std::span<const int64_t> starts, int32_t 
 struct GelLane {
     enum class Kind { Ladder, Entry, All };
     Kind kind = Kind::Entry;
+    // The entry's name; the ladder and the lane of all entries together have
+    // none here, as the text layer names them (LaneName).
     std::string name;
     std::vector<WholeFragment> fragments;
     std::optional<SizeWindow> window;  // an entry's size window
@@ -41,7 +43,7 @@ inline constexpr int32_t kLadderSizes[] = {10000, 8000, 6000, 5000, 4000,
                                            3000,  2000, 1500, 1000, 500};
 
 // The lanes of the gel of the checked entries: the ladder, one lane per
-// checked entry in list order with its whole digest, and "All" with the
+// checked entry in list order with its whole digest, and one with the
 // digest by all of them together. Throws what BuildRegions throws for a bad
 // entry.
 std::vector<GelLane> BuildGelLanes(const Sequence& sequence, const ConditionsList& conditions,

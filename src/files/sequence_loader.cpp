@@ -218,6 +218,25 @@ class BadBitOnly {
     std::ios_base::iostate saved_;
 };
 
+// Appends what `read` hands over, a chunk at a time, until a chunk comes
+// back short; each chunk lets the window repaint and moves the gauge on. A
+// text that would pass the largest sequence file is refused as it grows.
+template <typename Read>
+void AppendChunks(const Read& read, const std::string& name, std::string& text,
+                  ProgressSink& progress) {
+    std::vector<char> chunk(kChunkSize);
+    std::size_t n = 0;
+    do {
+        progress.PumpEvents();
+        progress.Step();
+        n = read(chunk.data(), chunk.size());
+        if (text.size() + n > static_cast<std::size_t>(kLargestSequenceFile)) {
+            throw SequenceTooLargeError(name);
+        }
+        text.append(chunk.data(), n);
+    } while (n == chunk.size());
+}
+
 }  // namespace
 
 void LoadSequence(const std::string& path, Sequence& result, ProgressSink& progress) {
@@ -241,17 +260,8 @@ void LoadFileText(const std::string& path, std::string& text, ProgressSink& prog
         }
         progress.SetMaximum(static_cast<int32_t>(size / static_cast<int64_t>(kChunkSize)));
         text.reserve(static_cast<std::size_t>(size));
-        std::vector<char> chunk(kChunkSize);
-        std::size_t n = 0;
-        do {
-            progress.PumpEvents();
-            progress.Step();
-            n = ReadFully(file, chunk.data(), chunk.size());
-            if (text.size() + n > static_cast<std::size_t>(kLargestSequenceFile)) {
-                throw SequenceTooLargeError(path);
-            }
-            text.append(chunk.data(), n);
-        } while (n == chunk.size());
+        AppendChunks([&](char* into, std::size_t size) { return ReadFully(file, into, size); },
+                     path, text, progress);
         file.Close();
     });
 }
@@ -280,17 +290,8 @@ void LoadStreamText(std::istream& in, const std::string& name, std::string& text
     LoadWithProgress(text, progress, [&] {
         const BadBitOnly mask(in);
         progress.SetMaximum(0);
-        std::vector<char> chunk(kChunkSize);
-        std::size_t n = 0;
-        do {
-            progress.PumpEvents();
-            progress.Step();
-            n = ReadUpTo(in, chunk.data(), chunk.size());
-            if (text.size() + n > static_cast<std::size_t>(kLargestSequenceFile)) {
-                throw SequenceTooLargeError(name);
-            }
-            text.append(chunk.data(), n);
-        } while (n == chunk.size());
+        AppendChunks([&](char* into, std::size_t size) { return ReadUpTo(in, into, size); }, name,
+                     text, progress);
     });
 }
 

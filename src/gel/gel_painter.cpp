@@ -6,6 +6,8 @@
 #include <QPolygon>
 #include <iterator>
 
+#include "texts/gel_texts.h"
+
 namespace tessaly {
 
 namespace {
@@ -66,7 +68,7 @@ void PaintLane(QPainter& painter, const GelLane& source, const GelLaneLayout& la
     const int pitchLeft = from - (lane.pitchRight - lane.right) / 3;
     const QRect nameBox(pitchLeft, 2, lane.pitchRight - pitchLeft, layout.wellRow - 4);
     painter.drawText(nameBox, Qt::AlignHCenter | Qt::AlignBottom,
-                     painter.fontMetrics().elidedText(QString::fromStdString(source.name),
+                     painter.fontMetrics().elidedText(QString::fromStdString(LaneName(source)),
                                                       Qt::ElideRight, nameBox.width()));
     const bool ladder = source.kind == GelLane::Kind::Ladder;
     if (!ladder && source.fragments.empty()) {

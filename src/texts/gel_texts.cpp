@@ -9,11 +9,23 @@
 
 namespace tessaly {
 
+std::string LaneName(const GelLane& lane) {
+    switch (lane.kind) {
+        case GelLane::Kind::Ladder:
+            return "Ladder";
+        case GelLane::Kind::All:
+            return "All";
+        case GelLane::Kind::Entry:
+            break;
+    }
+    return lane.name;
+}
+
 std::string GelBandText(const std::vector<GelLane>& lanes, const GelLayout& layout,
                         std::size_t lane, std::size_t band) {
     const GelLane& source = lanes[lane];
     const GelBand& shown = layout.lanes[lane].bands[band];
-    std::string text = source.name + ": ";
+    std::string text = LaneName(source) + ": ";
     if (source.kind == GelLane::Kind::Ladder) {
         for (std::size_t i = 0; i < shown.fragments.size(); ++i) {
             text += (i == 0 ? "" : "; ") + std::to_string(kLadderSizes[shown.fragments[i]]) + " bp";
@@ -39,16 +51,17 @@ std::string GelBandText(const std::vector<GelLane>& lanes, const GelLayout& layo
 std::string GelBandRows(const std::vector<GelLane>& lanes) {
     std::string text;
     for (const GelLane& lane : lanes) {
+        const std::string name = LaneName(lane);
         if (lane.kind == GelLane::Kind::Ladder) {
             for (const int32_t size : kLadderSizes) {
-                text += lane.name + "\t-\t-\t" + std::to_string(size) + "\t-\n";
+                text += name + "\t-\t-\t" + std::to_string(size) + "\t-\n";
             }
             continue;
         }
         for (const WholeFragment& fragment : lane.fragments) {
             const std::string passes =
                 lane.kind == GelLane::Kind::All ? "-" : (lane.Passes(fragment) ? "Yes" : "No");
-            text += lane.name + "\t" + std::to_string(fragment.first) + "\t" +
+            text += name + "\t" + std::to_string(fragment.first) + "\t" +
                     std::to_string(fragment.last) + "\t" + std::to_string(fragment.size) + "\t" +
                     passes + "\n";
         }

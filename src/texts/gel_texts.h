@@ -10,6 +10,9 @@
 
 namespace tessaly {
 
+// The name a lane stands under: the entry's, "Ladder" or "All".
+std::string LaneName(const GelLane& lane);
+
 // What the pointer over a band shows: "DraI: 1911 bp, fragment 1163..3074",
 // every fragment of that size when several ("fragments a..b, c..d"), each
 // size of a merged band in turn ("; "); the ladder's "Ladder: 1000 bp".

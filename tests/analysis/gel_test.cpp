@@ -95,7 +95,7 @@ TEST(GelLanesTest, ABadEntryFailsTheGelAsItFailsTheMap) {
 std::vector<GelLane> RandomLanes(std::mt19937& random) {
     std::uniform_int_distribution<int64_t> size(1, 40000);
     std::uniform_int_distribution<int> count(0, 40);
-    std::vector<GelLane> lanes{{GelLane::Kind::Ladder, "Ladder", {}, std::nullopt}};
+    std::vector<GelLane> lanes{{GelLane::Kind::Ladder, {}, {}, std::nullopt}};
     for (int lane = count(random) % 6; lane >= 0; --lane) {
         GelLane entry{GelLane::Kind::Entry, "E" + std::to_string(lane), {}, SizeWindow{900, 3000}};
         for (int i = count(random); i > 0; --i) {
@@ -166,12 +166,12 @@ TEST(GelLayoutTest, BandsAreInTheirLanesInOrderOfSizeAndAsBrightAsTheirMass) {
 
 TEST(GelLayoutTest, BandsAreFoundUnderThePointerAndTheWindowIsBracketed) {
     const std::vector<GelLane> lanes{
-        {GelLane::Kind::Ladder, "Ladder", {}, std::nullopt},
+        {GelLane::Kind::Ladder, {}, {}, std::nullopt},
         {GelLane::Kind::Entry,
          "DraI",
          {{1163, 3074, 1911}, {3074, 4222, 1148}, {4222, 1163, 1864}, {5000, 6148, 1148}},
          SizeWindow{1700, 2000}},
-        {GelLane::Kind::All, "All", {}, std::nullopt},
+        {GelLane::Kind::All, {}, {}, std::nullopt},
     };
     const GelLayout layout = LayOutGel(lanes, 641, 401);
     const GelLaneLayout& lane = layout.lanes[1];

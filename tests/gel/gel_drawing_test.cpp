@@ -21,13 +21,13 @@ namespace {
 class GelDrawingTest : public ::testing::Test {
   protected:
     const std::vector<GelLane> lanes_{
-        {GelLane::Kind::Ladder, "Ladder", {}, std::nullopt},
+        {GelLane::Kind::Ladder, {}, {}, std::nullopt},
         {GelLane::Kind::Entry,
          "DraI",
          {{1163, 3074, 1911}, {3074, 1163, 1148}},
          SizeWindow{1700, 2000}},
         {GelLane::Kind::Entry, "NotI", {}, SizeWindow{1, 2}},
-        {GelLane::Kind::All, "All", {{1163, 3074, 1911}, {3074, 1163, 1148}}, std::nullopt},
+        {GelLane::Kind::All, {}, {{1163, 3074, 1911}, {3074, 1163, 1148}}, std::nullopt},
     };
     const GelLayout layout_ = LayOutGel(lanes_, 641, 401);
     const GelRenderer renderer_;

@@ -67,12 +67,12 @@ TEST(FragmentTextsTest, TheExplanationRowsAreTabSeparated) {
 class GelTextsTest : public ::testing::Test {
   protected:
     const std::vector<GelLane> lanes_{
-        {GelLane::Kind::Ladder, "Ladder", {}, std::nullopt},
+        {GelLane::Kind::Ladder, {}, {}, std::nullopt},
         {GelLane::Kind::Entry,
          "DraI",
          {{1163, 3074, 1911}, {3074, 4222, 1148}, {4222, 1163, 1864}, {5000, 6148, 1148}},
          SizeWindow{1700, 2000}},
-        {GelLane::Kind::All, "All", {{1, 4923, 4923}}, std::nullopt},
+        {GelLane::Kind::All, {}, {{1, 4923, 4923}}, std::nullopt},
     };
     const GelLayout layout_ = LayOutGel(lanes_, 641, 401);
 
