@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "domain/size_rule.h"
+#include "domain/text_case.h"
 
 namespace tessaly {
 
@@ -58,16 +59,6 @@ std::vector<std::size_t> OrderOfSizes(const ConditionsList& list, int column) {
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
     return order;
-}
-
-std::string FoldAsciiCase(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return folded;
 }
 
 }  // namespace

@@ -85,4 +85,16 @@ Error SequenceReadError(const std::string& path) {
     return Error(CannotRead(path));
 }
 
+ParseError UnknownBandEntryError(const std::string& path, std::size_t line, std::string_view name) {
+    return ParseError(CannotRead(path, "line " + std::to_string(line) + " names '" +
+                                           std::string(name) + "', which is no checked entry"),
+                      path, TextPlace{line, 0, 0});
+}
+
+ParseError BandSizeError(const std::string& path, std::size_t line, std::string_view message) {
+    return ParseError(
+        CannotRead(path, "line " + std::to_string(line) + ": " + std::string(message)), path,
+        TextPlace{line, 0, 0});
+}
+
 }  // namespace tessaly

@@ -73,4 +73,13 @@ ParseError UnknownCatalogueError(const std::string& path);
 Error SequenceOpenError(const std::string& path);
 Error SequenceReadError(const std::string& path);
 
+// The errors of an observed-bands file, found when its bands are given to
+// the checked entries.
+
+// "Cannot read file P: line L names 'N', which is no checked entry".
+ParseError UnknownBandEntryError(const std::string& path, std::size_t line, std::string_view name);
+
+// "Cannot read file P: line L: M", M the size rule's message.
+ParseError BandSizeError(const std::string& path, std::size_t line, std::string_view message);
+
 }  // namespace tessaly
