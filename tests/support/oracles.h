@@ -238,4 +238,39 @@ inline Sequence MarkedSequence(std::size_t length, const std::vector<std::pair<i
     return sequence;
 }
 
+// Whether fragments explain bands, by trying every way of giving each
+// fragment to a band (or, for one shorter than the smallest, to none) and
+// asking that every band then holds one.
+inline bool PlainFragmentsExplainBands(const std::vector<int64_t>& fragments,
+                                       const std::vector<int64_t>& bands,
+                                       int32_t toleranceMillipercent, int64_t smallest) {
+    const auto holds = [&](int64_t band, int64_t fragment) {
+        const int64_t off = band > fragment ? band - fragment : fragment - band;
+        return off * 100'000 <= int64_t{toleranceMillipercent} * fragment;
+    };
+    std::vector<std::size_t> choice(fragments.size(), 0);  // bands.size() means none
+    while (true) {
+        std::vector<bool> held(bands.size(), false);
+        bool fits = true;
+        for (std::size_t i = 0; i < fragments.size() && fits; ++i) {
+            if (choice[i] == bands.size()) {
+                fits = fragments[i] < smallest;
+            } else {
+                fits = holds(bands[choice[i]], fragments[i]);
+                held[choice[i]] = true;
+            }
+        }
+        if (fits && std::find(held.begin(), held.end(), false) == held.end()) {
+            return true;
+        }
+        std::size_t i = 0;
+        while (i < choice.size() && ++choice[i] > bands.size()) {
+            choice[i++] = 0;
+        }
+        if (i == choice.size()) {
+            return false;
+        }
+    }
+}
+
 }  // namespace tessaly::testing

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tessaly {
+
+// How a gel's bands are read: how far a band's size may lie from the size
+// of a fragment it holds, and the smallest fragment the gel shows at all.
+struct BandReading {
+    // |band - fragment| <= tolerance x fragment, in thousandths of a percent
+    // (agarose gels size bands to about 5 to 10 %).
+    int32_t toleranceMillipercent = 7'000;
+    // Fragments shorter than this may have run off the gel or be too faint
+    // to see: they may be missing from the lane.
+    int64_t smallest = 100;
+};
+
+// Whether a band of `band` bp may hold a fragment of `fragment` bp.
+bool BandHolds(int64_t band, int64_t fragment, const BandReading& reading);
+
+// Whether a lane's fragments explain its bands: each fragment can be given
+// to one band that may hold it, so that every band holds at least one
+// fragment, with only fragments shorter than the smallest left out. Bands
+// that hold several fragments are fragments that ran together. Sizes in
+// any order.
+bool FragmentsExplainBands(std::vector<int64_t> fragments, std::vector<int64_t> bands,
+                           const BandReading& reading);
+
+}  // namespace tessaly
