@@ -15,8 +15,8 @@ namespace tessaly::ui {
 
 // Tells why a region of a map is there: one line per checked entry of the
 // build that made the map, naming the entry's fragment that holds the
-// region. Made by the main window at Build Map, so it explains with the
-// conditions of that build however the list has changed since.
+// region. Made with the map at Build Map (BuildMapOf), so it explains with
+// the conditions of that build however the list has changed since.
 using RegionExplainer = std::function<std::vector<std::string>(const Region&)>;
 // The features that overlap a stretch, as one line ("araC, CDS 1163..2041;
 // ..."), empty where there are none.
