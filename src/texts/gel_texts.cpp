@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "texts/decimal_text.h"
 #include "texts/fragment_texts.h"
 
 namespace tessaly {
@@ -49,21 +50,29 @@ std::string GelBandText(const std::vector<GelLane>& lanes, const GelLayout& layo
 }
 
 std::string GelBandRows(const std::vector<GelLane>& lanes) {
+    // Appended piece by piece: the lanes of a genome hold millions of bands.
     std::string text;
     for (const GelLane& lane : lanes) {
         const std::string name = LaneName(lane);
         if (lane.kind == GelLane::Kind::Ladder) {
             for (const int32_t size : kLadderSizes) {
-                text += name + "\t-\t-\t" + std::to_string(size) + "\t-\n";
+                text += name;
+                text += "\t-\t-\t";  // a ladder's sizes have no ends
+                AppendDecimal(text, size);
+                text += "\t-\n";
             }
             continue;
         }
         for (const WholeFragment& fragment : lane.fragments) {
-            const std::string passes =
-                lane.kind == GelLane::Kind::All ? "-" : (lane.Passes(fragment) ? "Yes" : "No");
-            text += name + "\t" + std::to_string(fragment.first) + "\t" +
-                    std::to_string(fragment.last) + "\t" + std::to_string(fragment.size) + "\t" +
-                    passes + "\n";
+            text += name;
+            for (const int64_t number :
+                 {int64_t{fragment.first}, int64_t{fragment.last}, fragment.size}) {
+                text += '\t';
+                AppendDecimal(text, number);
+            }
+            text += '\t';
+            text += lane.kind == GelLane::Kind::All ? "-" : (lane.Passes(fragment) ? "Yes" : "No");
+            text += '\n';
         }
     }
     return text;
