@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/atomic_file.h"
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,9 +39,7 @@ TEST(AtomicFileWriterTest, AFailedSaveLeavesThePreviousFileAndNoTemporary) {
     TempFolder folder;
     const std::string path = folder.Write("c.RFL", "previous contents");
     const int status = testing::RunInChild([&] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{10, 10};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        testing::LimitFileSize(10);
         return SaveFailure(path) == "I/O error 27" ? 0 : 1;
     });
     EXPECT_EQ(status, 0);

@@ -2,8 +2,6 @@
 // The errors of the readers and writers carry the file they concern and,
 // for a file system failure, what was being done and the system's error
 // number; for content that cannot be taken, the place where reading stopped.
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +21,7 @@
 #include "files/sequence_file.h"
 #include "files/sequence_loader.h"
 #include "support/child_process.h"
+#include "support/fault_kit.h"
 #include "support/temp_folder.h"
 
 namespace tessaly {
@@ -93,9 +92,7 @@ TEST(FileErrorContextTest, AWriteThatStopsPartWayNamesTheFileAndNotItsTemporary)
     TempFolder folder;
     const std::string path = folder.Write("c.RFL", "previous contents");
     const int status = testing::RunInChild([&] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{10, 10};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        testing::LimitFileSize(10);
         const auto error = FailureOf<FileError>([&] { WriteConditionsFile(path, kList); });
         return error && error->Path() == path && error->Operation() == FileOperation::Write &&
                        error->SystemError() == EFBIG

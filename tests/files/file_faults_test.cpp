@@ -4,8 +4,6 @@
 // open, whatever stood at the target path is left byte for byte, and the
 // in-memory state is what a failed operation promises.
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -182,9 +180,7 @@ void UnlockFileAndFolder(const TempFolder& folder, const std::string& path) {
 }
 
 std::string FileSizeLimit() {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{10, 10};
-    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? "" : "cannot limit the file size";
+    return testing::LimitFileSize(10) ? "" : "cannot limit the file size";
 }
 
 std::string AddressSpaceLimit() {

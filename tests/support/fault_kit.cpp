@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +131,12 @@ void CloseDescriptors(const std::vector<int>& descriptors) {
     for (const int fd : descriptors) {
         ::close(fd);
     }
+}
+
+bool LimitFileSize(long long bytes) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
 bool LimitAddressSpace(long long headroom) {

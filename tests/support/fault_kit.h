@@ -35,6 +35,11 @@ std::string DropToUnprivilegedUser();
 std::vector<int> UseUpDescriptors();
 void CloseDescriptors(const std::vector<int>& descriptors);
 
+// Limits the files this process may write to `bytes`, with the signal of a
+// write past it ignored, so that the write fails with EFBIG instead. Returns
+// false when the limit could not be set. Call it in a child only.
+bool LimitFileSize(long long bytes);
+
 // Limits the address space to what the process uses now plus `headroom`
 // bytes. Returns false when the limit could not be set.
 bool LimitAddressSpace(long long headroom);
