@@ -22,10 +22,22 @@ bool FragmentsExplainBands(std::vector<int64_t> fragments, std::vector<int64_t> 
                            const BandReading& reading) {
     std::sort(fragments.begin(), fragments.end());
     std::sort(bands.begin(), bands.end());
+    return SortedFragmentsExplainBands(fragments, bands, reading);
+}
+
+bool SortedFragmentsExplainBands(std::span<const int64_t> fragments, std::span<const int64_t> bands,
+                                 const BandReading& reading, std::optional<std::size_t> spared) {
     const std::size_t count = bands.size();
     // held[j + 1]: bands 0..j are held and none above them (held[0]: none).
     std::vector<char> held(count + 1, 0);
     held[0] = 1;
+    // A spared band may be passed over empty.
+    const auto passSpared = [&](std::vector<char>& states) {
+        if (spared && *spared < count && states[*spared] != 0) {
+            states[*spared + 1] = 1;
+        }
+    };
+    passSpared(held);
     std::vector<char> next(count + 1);
     for (const int64_t fragment : fragments) {
         const bool mayBeMissing = fragment < reading.smallest;
@@ -45,9 +57,18 @@ bool FragmentsExplainBands(std::vector<int64_t> fragments, std::vector<int64_t> 
                 next[state + 1] = 1;
             }
         }
+        passSpared(next);
         held.swap(next);
     }
     return held[count] != 0;
+}
+
+// From |band - s| x 100 000 <= tolerance x s, solved for s on either side.
+SizeSpan SizesBandHolds(int64_t band, const BandReading& reading) {
+    const int64_t tolerance = reading.toleranceMillipercent;
+    const int64_t below = 100'000 + tolerance;
+    const int64_t above = 100'000 - tolerance;
+    return {.low = (band * 100'000 + below - 1) / below, .high = band * 100'000 / above};
 }
 
 }  // namespace tessaly

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace tessaly {
@@ -27,5 +30,21 @@ bool BandHolds(int64_t band, int64_t fragment, const BandReading& reading);
 // any order.
 bool FragmentsExplainBands(std::vector<int64_t> fragments, std::vector<int64_t> bands,
                            const BandReading& reading);
+
+// The same on sizes already ascending, with band `spared` (an index into
+// `bands`), when given, allowed to hold nothing: another fragment, one that
+// fits it, is then taken to be in it.
+bool SortedFragmentsExplainBands(std::span<const int64_t> fragments, std::span<const int64_t> bands,
+                                 const BandReading& reading,
+                                 std::optional<std::size_t> spared = std::nullopt);
+
+// The fragment sizes a band may hold, both ends included.
+struct SizeSpan {
+    int64_t low = 0;
+    int64_t high = 0;
+
+    friend bool operator==(const SizeSpan&, const SizeSpan&) = default;
+};
+SizeSpan SizesBandHolds(int64_t band, const BandReading& reading);
 
 }  // namespace tessaly

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/band_matching.h"
+#include "domain/region.h"
+
+namespace tessaly {
+
+// The mutant differs from the loaded molecule by one change at one place x:
+// D bases inserted after x, the D bases from x on deleted, or the base at x
+// changed to one of the other three. An insertion or a deletion destroys
+// every site occurrence it breaks into or removes and makes none; a base
+// change gives exactly the occurrences of the mutant's letters.
+enum class ChangeKind { Insertion, Deletion, BaseChange };
+
+// The changes sought: by default any of the three, of any length.
+struct ChangeSearch {
+    bool insertions = true;
+    bool deletions = true;
+    bool baseChanges = true;
+    // The inserted or deleted length, when it is known (a transposon or a
+    // cassette); unknown, it is the same in every lane.
+    std::optional<int64_t> size;
+
+    static ChangeSearch InsertionOf(int64_t size) {
+        return {.insertions = true, .deletions = false, .baseChanges = false, .size = size};
+    }
+    static ChangeSearch DeletionOf(int64_t size) {
+        return {.insertions = false, .deletions = true, .baseChanges = false, .size = size};
+    }
+};
+
+// A lane the gel was read for: the entry's site and the bands it showed.
+struct ReadLane {
+    std::string site;
+    std::vector<int64_t> bands;
+};
+
+// One way a change explains a lane: which predicted fragments it changed
+// and what became of them.
+struct LaneExplanation {
+    ChangeKind kind = ChangeKind::Insertion;
+    // The predicted fragments that are gone from the mutant's lane, ascending.
+    std::vector<int64_t> changed{};
+    // A base change: the fragments it forms in their place, ascending.
+    std::vector<int64_t> formed{};
+    // An insertion or deletion: the band the one fragment it forms went to,
+    // none when that fragment is too short for the gel to show (or, at a
+    // linear molecule's left end, empty), and the lengths D it implies.
+    std::optional<int64_t> band{};
+    int64_t sizeLow = 0;
+    int64_t sizeHigh = 0;
+
+    friend bool operator==(const LaneExplanation&, const LaneExplanation&) = default;
+};
+
+// What the search found for one read lane.
+struct LaneFinding {
+    // The digest of the loaded molecule already explains the lane.
+    bool unchangedExplains = false;
+    // Every way a candidate change explains it, one per kind, changed and
+    // formed fragments and band, with the lengths D of all of them united.
+    std::vector<LaneExplanation> explanations;
+    // The sizes of the predicted fragments that the candidate changes
+    // touched, the holder of each candidate place among them: a window
+    // that passes these puts every candidate place on the map. Empty when
+    // no change touched the lane.
+    std::optional<SizeSpan> touched;
+};
+
+struct LocatedChange {
+    // The runs of candidate places, ascending, as the map gives regions.
+    RegionList candidates;
+    std::vector<LaneFinding> lanes;  // one per read lane, in order
+};
+
+}  // namespace tessaly

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "analysis/change_recorder.h"
+
+#include <algorithm>
+
+namespace tessaly {
+
+ChangeRecorder::ChangeRecorder(std::size_t lanes) : lanes_(lanes) {}
+
+void ChangeRecorder::AddPlaces(int64_t first, int64_t last) {
+    if (first <= last) {
+        places_.push_back({.low = first, .high = last});
+    }
+}
+
+void ChangeRecorder::AddExplanation(std::size_t lane, const LaneExplanation& explanation,
+                                    const SizeSpan& touched) {
+    Lane& found = lanes_[lane];
+    Key key{explanation.kind, explanation.changed, explanation.formed, explanation.band};
+    const auto [at, added] = found.explanations.try_emplace(std::move(key), explanation);
+    if (!added) {
+        at->second.sizeLow = std::min(at->second.sizeLow, explanation.sizeLow);
+        at->second.sizeHigh = std::max(at->second.sizeHigh, explanation.sizeHigh);
+    }
+    if (found.touched) {
+        found.touched->low = std::min(found.touched->low, touched.low);
+        found.touched->high = std::max(found.touched->high, touched.high);
+    } else {
+        found.touched = touched;
+    }
+}
+
+LocatedChange ChangeRecorder::Finish(const std::vector<bool>& unchanged) {
+    std::sort(places_.begin(), places_.end(),
+              [](const SizeSpan& a, const SizeSpan& b) { return a.low < b.low; });
+    LocatedChange located;
+    for (const SizeSpan& run : places_) {
+        if (!located.candidates.empty() && run.low <= located.candidates.back().Last + 1) {
+            located.candidates.back().Last =
+                std::max(located.candidates.back().Last, static_cast<int32_t>(run.high));
+        } else {
+            located.candidates.push_back(
+                {static_cast<int32_t>(run.low), static_cast<int32_t>(run.high)});
+        }
+    }
+    for (std::size_t lane = 0; lane < lanes_.size(); ++lane) {
+        LaneFinding finding;
+        finding.unchangedExplains = unchanged[lane];
+        for (auto& [key, explanation] : lanes_[lane].explanations) {
+            finding.explanations.push_back(explanation);
+        }
+        finding.touched = lanes_[lane].touched;
+        located.lanes.push_back(std::move(finding));
+    }
+    return located;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "analysis/change_model.h"
+
+namespace tessaly {
+
+// Gathers what a search for a change finds: the places it allows, and per
+// lane the explanations, the same explanation met again widening its
+// lengths D.
+class ChangeRecorder {
+  public:
+    explicit ChangeRecorder(std::size_t lanes);
+
+    void AddPlaces(int64_t first, int64_t last);
+    void AddExplanation(std::size_t lane, const LaneExplanation& explanation,
+                        const SizeSpan& touched);
+
+    // The places as ascending runs; `unchanged` per lane.
+    LocatedChange Finish(const std::vector<bool>& unchanged);
+
+  private:
+    using Key =
+        std::tuple<ChangeKind, std::vector<int64_t>, std::vector<int64_t>, std::optional<int64_t>>;
+    struct Lane {
+        std::map<Key, LaneExplanation> explanations;
+        std::optional<SizeSpan> touched;
+    };
+    std::vector<SizeSpan> places_;
+    std::vector<Lane> lanes_;
+};
+
+}  // namespace tessaly

@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where one change can lie, from the bands read off a gel: against the plain
+// model that tries every place and change, and on simulated experiments,
+// where the true place must always be among the candidates.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/change_locator.h"
+#include "support/change_oracle.h"
+#include "support/oracles.h"
+#include "support/simulated_gel.h"
+
+namespace tessaly {
+namespace {
+
+using testing::PlainChange;
+
+bool Holds(const RegionList& regions, int64_t position) {
+    return std::any_of(regions.begin(), regions.end(), [&](const Region& region) {
+        return region.First <= position && position <= region.Last;
+    });
+}
+
+// Two cuts of a one-letter site at 20 and 50 on a circle of 100: fragments
+// of 30 and 70.
+const Sequence kTwoCuts = testing::MarkedSequence(100, {{20, 'G'}, {50, 'G'}});
+
+TEST(ChangeLocatorTest, AnInsertionIsPlacedInTheFragmentThatGrew) {
+    const std::vector<ReadLane> lanes{{"G", {30, 90}}};
+    const LocatedChange located =
+        LocateChange(kTwoCuts, lanes, {}, {.toleranceMillipercent = 7'000, .smallest = 10}, {});
+    // After 50..100 or 1..19 the fragment of 70 holds the insertion.
+    EXPECT_EQ(located.candidates, (RegionList{{1, 19}, {50, 100}}));
+    ASSERT_EQ(located.lanes.size(), 1U);
+    const LaneFinding& lane = located.lanes[0];
+    EXPECT_FALSE(lane.unchangedExplains);
+    ASSERT_EQ(lane.explanations.size(), 1U);
+    const LaneExplanation& explanation = lane.explanations[0];
+    EXPECT_EQ(explanation.kind, ChangeKind::Insertion);
+    EXPECT_EQ(explanation.changed, (std::vector<int64_t>{70}));
+    EXPECT_EQ(explanation.band, 90);
+    // 90 holds 85..96, so 70 grew by 15..26.
+    EXPECT_EQ(explanation.sizeLow, 15);
+    EXPECT_EQ(explanation.sizeHigh, 26);
+    ASSERT_TRUE(lane.touched);
+    EXPECT_EQ(lane.touched->low, 70);
+    EXPECT_EQ(lane.touched->high, 70);
+}
+
+TEST(ChangeLocatorTest, AKnownLengthMustFitEveryLane) {
+    const BandReading reading{.toleranceMillipercent = 7'000, .smallest = 10};
+    const std::vector<ReadLane> lanes{{"G", {30, 90}}};
+    EXPECT_EQ(LocateChange(kTwoCuts, lanes, {}, reading, ChangeSearch::InsertionOf(20)).candidates,
+              (RegionList{{1, 19}, {50, 100}}));
+    EXPECT_TRUE(LocateChange(kTwoCuts, lanes, {}, reading, ChangeSearch::InsertionOf(40))
+                    .candidates.empty());
+    EXPECT_TRUE(LocateChange(kTwoCuts, lanes, {}, reading, ChangeSearch::DeletionOf(20))
+                    .candidates.empty());
+}
+
+TEST(ChangeLocatorTest, ALostSiteIsPlacedOnItsOccurrence) {
+    // One band of 100: the site at 20 or the one at 50 is gone. Any change
+    // at either does it; an insertion or deletion must also keep the circle
+    // near 100 long.
+    const std::vector<ReadLane> lanes{{"G", {100}}};
+    const LocatedChange located = LocateChange(
+        kTwoCuts, lanes, {}, {.toleranceMillipercent = 0, .smallest = 10}, ChangeSearch{});
+    EXPECT_EQ(located.candidates, (RegionList{{20, 20}, {50, 50}}));
+}
+
+TEST(ChangeLocatorTest, BandsNoSingleChangeExplainsLeaveNoCandidate) {
+    const std::vector<ReadLane> lanes{{"G", {30, 70}}, {"G", {10, 10, 10}}};
+    EXPECT_TRUE(
+        LocateChange(kTwoCuts, lanes, {}, {.toleranceMillipercent = 0}, {}).candidates.empty());
+}
+
+// A change drawn at random: any kind, or the kind and length searched for.
+PlainChange RandomChange(const Sequence& sequence, const DigestOptions& digest,
+                         const ChangeSearch& search, std::mt19937& random) {
+    const auto n = static_cast<int64_t>(sequence.size());
+    PlainChange change{.place = 1 + static_cast<int64_t>(random() % static_cast<uint64_t>(n))};
+    const int kind = search.size ? (search.insertions ? 0 : 1) : static_cast<int>(random() % 3);
+    change.kind = kind == 0 ? ChangeKind::Insertion
+                            : (kind == 1 ? ChangeKind::Deletion : ChangeKind::BaseChange);
+    const int64_t longest = change.kind == ChangeKind::Deletion
+                                ? (digest.linear ? std::min(n - 1, n - change.place + 1) : n - 1)
+                                : n;
+    change.length = search.size
+                        ? *search.size
+                        : 1 + static_cast<int64_t>(random() % static_cast<uint64_t>(longest));
+    if (change.kind == ChangeKind::Deletion && digest.linear &&
+        change.place + change.length - 1 > n) {
+        change.place =
+            1 + static_cast<int64_t>(random() % static_cast<uint64_t>(n - change.length + 1));
+    }
+    do {
+        change.letter = "ACGT"[random() % 4];
+    } while (change.letter == sequence[static_cast<std::size_t>(change.place - 1)]);
+    return change;
+}
+
+ChangeSearch RandomSearch(int64_t n, std::mt19937& random) {
+    const int64_t length = 1 + static_cast<int64_t>(random() % static_cast<uint64_t>(n - 1));
+    switch (random() % 4) {
+        case 0:
+            return ChangeSearch::InsertionOf(length);
+        case 1:
+            return ChangeSearch::DeletionOf(length);
+        default:
+            return {};
+    }
+}
+
+// Bands for a lane: mostly from the digest of a simulated change, else from
+// the unchanged digest, else made up.
+std::vector<int64_t> SomeBands(const std::string& site, const Sequence& sequence,
+                               const DigestOptions& digest, const PlainChange& change,
+                               const BandReading& reading, std::mt19937& random) {
+    switch (random() % 5) {
+        case 0: {
+            std::vector<int64_t> bands(1 + random() % 3);
+            for (int64_t& band : bands) {
+                band = 1 + static_cast<int64_t>(random() % 40);
+            }
+            return bands;
+        }
+        case 1:
+            return testing::SimulatedBands(
+                testing::PlainSizes(testing::PlainDigestSites(site, sequence, digest),
+                                    static_cast<int64_t>(sequence.size()), digest.linear),
+                reading, random);
+        default:
+            return testing::SimulatedBands(
+                testing::PlainMutantDigest(site, sequence, digest, change), reading, random);
+    }
+}
+
+TEST(ChangeLocatorTest, AgreesWithThePlainModelOnSmallMolecules) {
+    std::mt19937 random(2020);
+    int found = 0;
+    for (int round = 0; round < 5000; ++round) {
+        const Sequence sequence = testing::RandomBases(random, 4 + random() % 27);
+        const auto n = static_cast<int64_t>(sequence.size());
+        const DigestOptions digest = testing::kEveryDigest[random() % 4];
+        const BandReading reading{.toleranceMillipercent = static_cast<int32_t>(random() % 15'000),
+                                  .smallest = 1 + static_cast<int64_t>(random() % 6)};
+        const ChangeSearch search = RandomSearch(n, random);
+        const PlainChange change = RandomChange(sequence, digest, search, random);
+        std::vector<ReadLane> lanes;
+        for (std::size_t count = 1 + random() % 3; count > 0; --count) {
+            const std::string site =
+                testing::kShortSites[random() % std::size(testing::kShortSites)];
+            std::vector<int64_t> bands = SomeBands(site, sequence, digest, change, reading, random);
+            if (!bands.empty()) {
+                lanes.push_back({site, std::move(bands)});
+            }
+        }
+        if (lanes.empty()) {
+            continue;
+        }
+        const RegionList expected =
+            testing::PlainCandidates(sequence, lanes, digest, reading, search);
+        ASSERT_EQ(LocateChange(sequence, lanes, digest, reading, search).candidates, expected)
+            << "round " << round << " " << sequence << " linear " << digest.linear << " both "
+            << digest.bothStrands;
+        found += expected.empty() ? 0 : 1;
+    }
+    EXPECT_GT(found, 300);
+}
+
+// The size of the fragment of the unchanged digest that holds `place`.
+int64_t HolderSize(const std::string& site, const Sequence& sequence, const DigestOptions& digest,
+                   int64_t place) {
+    const auto n = static_cast<int64_t>(sequence.size());
+    std::vector<int64_t> cuts = testing::PlainDigestSites(site, sequence, digest);
+    if (digest.linear) {
+        cuts.push_back(1);
+        cuts.push_back(n + 1);
+        std::sort(cuts.begin(), cuts.end());
+    }
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+        if (cuts[i] <= place && place < cuts[i + 1]) {
+            return cuts[i + 1] - cuts[i];
+        }
+    }
+    return cuts.empty() ? 0 : cuts.front() + n - cuts.back();  // across the origin
+}
+
+TEST(ChangeLocatorTest, TheTruePlaceIsAlwaysACandidateOfASimulatedExperiment) {
+    static constexpr const char* kSites[] = {"GATC",   "AGCT", "CCGG", "GAATTC",
+                                             "GGATCC", "ACGT", "TGCA", "GCNGC"};
+    std::mt19937 random(17);
+    for (int round = 0; round < 2500; ++round) {
+        const Sequence sequence = testing::RandomBases(random, 200 + random() % 1800);
+        const auto n = static_cast<int64_t>(sequence.size());
+        const DigestOptions digest = testing::kEveryDigest[random() % 4];
+        const BandReading reading{
+            .toleranceMillipercent = static_cast<int32_t>(1'000 + random() % 9'000),
+            .smallest = 10 + static_cast<int64_t>(random() % 120)};
+        const ChangeSearch search = random() % 3 == 0 ? RandomSearch(n, random) : ChangeSearch{};
+        const PlainChange change = RandomChange(sequence, digest, search, random);
+        std::vector<ReadLane> lanes;
+        for (std::size_t count = 1 + random() % 4; count > 0; --count) {
+            const std::string site = kSites[random() % std::size(kSites)];
+            std::vector<int64_t> bands = testing::SimulatedBands(
+                testing::PlainMutantDigest(site, sequence, digest, change), reading, random);
+            if (!bands.empty()) {
+                lanes.push_back({site, std::move(bands)});
+            }
+        }
+        const LocatedChange located = LocateChange(sequence, lanes, digest, reading, search);
+        ASSERT_TRUE(Holds(located.candidates, change.place))
+            << "round " << round << " kind " << static_cast<int>(change.kind) << " at "
+            << change.place << " length " << change.length;
+        // A window that passes what the lane's changes touched passes the
+        // fragment holding the true place; on a circle the site never cut,
+        // a change that made it cut touched no fragment.
+        for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
+            if (located.lanes[lane].unchangedExplains) {
+                continue;
+            }
+            const int64_t holder = HolderSize(lanes[lane].site, sequence, digest, change.place);
+            if (holder == 0) {
+                EXPECT_FALSE(located.lanes[lane].touched) << "round " << round;
+                continue;
+            }
+            ASSERT_TRUE(located.lanes[lane].touched) << "round " << round;
+            EXPECT_LE(located.lanes[lane].touched->low, holder) << "round " << round;
+            EXPECT_GE(located.lanes[lane].touched->high, holder) << "round " << round;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessaly

@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The one-change model the long way round: every place, every change and
+// every length tried, the mutant's digest formed from its occurrences and
+// held against the bands.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/band_matching.h"
+#include "analysis/change_model.h"
+#include "domain/digest_options.h"
+#include "domain/region.h"
+#include "domain/sequence.h"
+#include "support/oracles.h"
+
+namespace tessaly::testing {
+
+struct PlainChange {
+    ChangeKind kind = ChangeKind::Insertion;
+    int64_t place = 1;
+    int64_t length = 0;  // D, for an insertion or deletion
+    char letter = 'A';   // the new base, for a base change
+};
+
+// The digest's fragment sizes from its cuts (1-based, any order) on a
+// molecule of n bases: a circle's gaps, none without a cut; a line's pieces
+// between its ends and cuts.
+inline std::vector<int64_t> PlainSizes(std::vector<int64_t> cuts, int64_t n, bool linear) {
+    std::vector<int64_t> sizes;
+    if (linear) {
+        cuts.push_back(1);
+        cuts.push_back(n + 1);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+        sizes.push_back(cuts[i + 1] - cuts[i]);
+    }
+    if (!linear && !cuts.empty()) {
+        sizes.push_back(cuts.front() + n - cuts.back());
+    }
+    return sizes;
+}
+
+// Whether the occurrence starting at `start` covers base `position`
+// (1-based) and, with `andNext`, the base after it too.
+inline bool PlainCovers(int64_t start, int64_t length, int64_t position, int64_t n, bool andNext) {
+    for (int64_t k = 0; k + (andNext ? 1 : 0) < length; ++k) {
+        if ((start + k - 1) % n + 1 == position) {
+            return true;
+        }
+    }
+    return false;
+}
+
+inline std::vector<int64_t> PlainMutantDigest(const std::string& site, const Sequence& sequence,
+                                              const DigestOptions& digest,
+                                              const PlainChange& change) {
+    const auto n = static_cast<int64_t>(sequence.size());
+    const auto length = static_cast<int64_t>(site.size());
+    if (change.kind == ChangeKind::BaseChange) {
+        Sequence mutant = sequence;
+        mutant[static_cast<std::size_t>(change.place - 1)] = change.letter;
+        return PlainSizes(PlainDigestSites(site, mutant, digest), n, digest.linear);
+    }
+    std::vector<int64_t> kept;
+    const int64_t x = change.place;
+    const int64_t d = change.length;
+    for (const int64_t start : PlainDigestSites(site, sequence, digest)) {
+        if (change.kind == ChangeKind::Insertion) {
+            // Inserted after x: an occurrence holding x and x + 1 is broken.
+            if (!PlainCovers(start, length, x, n, true)) {
+                kept.push_back(start <= x ? start : start + d);
+            }
+            continue;
+        }
+        bool removed = false;
+        for (int64_t k = 0; k < d && !removed; ++k) {
+            removed = PlainCovers(start, length, (x + k - 1) % n + 1, n, false);
+        }
+        if (!removed) {
+            // The bases left, in order from the first after the deletion on
+            // a circle (only gaps matter there), from 1 on a line.
+            kept.push_back(digest.linear ? (start < x ? start : start - d)
+                                         : ((start - (x + d)) % n + n) % n + 1);
+        }
+    }
+    const int64_t mutantLength = change.kind == ChangeKind::Insertion ? n + d : n - d;
+    return PlainSizes(kept, mutantLength, digest.linear);
+}
+
+inline bool PlainChangeExplains(const Sequence& sequence, const std::vector<ReadLane>& lanes,
+                                const DigestOptions& digest, const BandReading& reading,
+                                const PlainChange& change) {
+    return std::all_of(lanes.begin(), lanes.end(), [&](const ReadLane& lane) {
+        return FragmentsExplainBands(PlainMutantDigest(lane.site, sequence, digest, change),
+                                     lane.bands, reading);
+    });
+}
+
+// The longest insertion worth trying: any longer, the fragment it grows is
+// too long for every band and too long to be missing.
+inline int64_t PlainLongestInsertion(const std::vector<ReadLane>& lanes,
+                                     const BandReading& reading) {
+    int64_t longest = reading.smallest;
+    for (const ReadLane& lane : lanes) {
+        for (const int64_t band : lane.bands) {
+            longest = std::max(longest, SizesBandHolds(band, reading).high);
+        }
+    }
+    return longest + 1;
+}
+
+// Every change the search allows at place x.
+inline std::vector<PlainChange> PlainChangesAt(const Sequence& sequence, int64_t x,
+                                               const std::vector<ReadLane>& lanes,
+                                               const DigestOptions& digest,
+                                               const BandReading& reading,
+                                               const ChangeSearch& search) {
+    const auto n = static_cast<int64_t>(sequence.size());
+    std::vector<PlainChange> changes;
+    const auto lengths = [&](int64_t most) {
+        std::vector<int64_t> all;
+        for (int64_t d = 1; d <= most; ++d) {
+            if (!search.size || *search.size == d) {
+                all.push_back(d);
+            }
+        }
+        return all;
+    };
+    if (search.insertions) {
+        for (const int64_t d : lengths(PlainLongestInsertion(lanes, reading))) {
+            changes.push_back({.kind = ChangeKind::Insertion, .place = x, .length = d});
+        }
+    }
+    if (search.deletions) {
+        for (const int64_t d : lengths(digest.linear ? std::min(n - 1, n - x + 1) : n - 1)) {
+            changes.push_back({.kind = ChangeKind::Deletion, .place = x, .length = d});
+        }
+    }
+    if (search.baseChanges) {
+        for (const char letter : {'A', 'C', 'G', 'T'}) {
+            if (letter != sequence[static_cast<std::size_t>(x - 1)]) {
+                changes.push_back({.kind = ChangeKind::BaseChange, .place = x, .letter = letter});
+            }
+        }
+    }
+    return changes;
+}
+
+// The candidate places, as runs.
+inline RegionList PlainCandidates(const Sequence& sequence, const std::vector<ReadLane>& lanes,
+                                  const DigestOptions& digest, const BandReading& reading,
+                                  const ChangeSearch& search) {
+    RegionList runs;
+    const auto n = static_cast<int64_t>(sequence.size());
+    for (int64_t x = 1; x <= n; ++x) {
+        const auto changes = PlainChangesAt(sequence, x, lanes, digest, reading, search);
+        const bool candidate =
+            lanes.empty() ||
+            std::any_of(changes.begin(), changes.end(), [&](const PlainChange& change) {
+                return PlainChangeExplains(sequence, lanes, digest, reading, change);
+            });
+        if (!candidate) {
+            continue;
+        }
+        if (!runs.empty() && runs.back().Last + 1 == x) {
+            runs.back().Last = static_cast<int32_t>(x);
+        } else {
+            runs.push_back({static_cast<int32_t>(x), static_cast<int32_t>(x)});
+        }
+    }
+    return runs;
+}
+
+}  // namespace tessaly::testing
