@@ -46,4 +46,50 @@ LocatedChange LocateChange(const Sequence& sequence, const std::vector<ReadLane>
     return recorder.Finish(unchanged);
 }
 
+namespace {
+
+bool SomePlaceFits(const Sequence& sequence, const std::vector<ReadLane>& lanes,
+                   const DigestOptions& digest, const BandReading& reading,
+                   const ChangeSearch& search) {
+    return !LocateChange(sequence, lanes, digest, reading, search).candidates.empty();
+}
+
+}  // namespace
+
+std::vector<std::size_t> DisagreeingLanes(const Sequence& sequence,
+                                          const std::vector<ReadLane>& lanes,
+                                          const DigestOptions& digest, const BandReading& reading,
+                                          const ChangeSearch& search) {
+    std::vector<std::size_t> alone;
+    for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
+        if (!SomePlaceFits(sequence, {lanes[lane]}, digest, reading, search)) {
+            alone.push_back(lane);
+        }
+    }
+    if (!alone.empty()) {
+        return alone;
+    }
+    std::vector<ReadLane> before;
+    for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
+        before.push_back(lanes[lane]);
+        if (SomePlaceFits(sequence, before, digest, reading, search)) {
+            continue;
+        }
+        std::vector<std::size_t> pairs;
+        for (std::size_t earlier = 0; earlier < lane; ++earlier) {
+            if (!SomePlaceFits(sequence, {lanes[earlier], lanes[lane]}, digest, reading, search)) {
+                pairs.push_back(earlier);
+            }
+        }
+        if (pairs.empty()) {
+            for (std::size_t earlier = 0; earlier < lane; ++earlier) {
+                pairs.push_back(earlier);
+            }
+        }
+        pairs.push_back(lane);
+        return pairs;
+    }
+    return {};
+}
+
 }  // namespace tessaly

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "analysis/band_matching.h"
@@ -17,5 +18,15 @@ namespace tessaly {
 LocatedChange LocateChange(const Sequence& sequence, const std::vector<ReadLane>& lanes,
                            const DigestOptions& digest, const BandReading& reading,
                            const ChangeSearch& search);
+
+// When no place is a candidate: the lanes that disagree. Those that no
+// change explains on their own, if any; otherwise the first lane that no
+// place fits together with the lanes before it, with each earlier lane it
+// disagrees with alone, or with all of them when it disagrees only with
+// them together.
+std::vector<std::size_t> DisagreeingLanes(const Sequence& sequence,
+                                          const std::vector<ReadLane>& lanes,
+                                          const DigestOptions& digest, const BandReading& reading,
+                                          const ChangeSearch& search);
 
 }  // namespace tessaly

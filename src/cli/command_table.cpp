@@ -142,6 +142,79 @@ std::vector<CommandSpec> MakeTable() {
                      "output")},
              true),
          .run = RunSuggestCommand},
+        {.name = "locate",
+         .summary = "read a gel back: where one change can lie, the windows that map it, and "
+                    "the digest that narrows it next",
+         .description =
+             "Finds where the mutant, whose digests gave the bands of OBSERVED, differs from "
+             "the loaded molecule by one change at one place x: D bases inserted after x, the D "
+             "bases from x on deleted, or the base at x changed to another. D is unknown, the "
+             "same in every lane, unless --insertion or --deletion gives it. An insertion or "
+             "deletion destroys every site occurrence it breaks into or removes and makes none; "
+             "a base change gives exactly the occurrences of the mutant's letters. A lane "
+             "explains the mutant's digest when its fragments can be given to the bands so that "
+             "every band holds at least one and each fragment of size s lies within the "
+             "tolerance of its band b, |b - s| <= t x s; fragments shorter than the smallest "
+             "band may be missing. A checked entry with no band is a lane not read. The "
+             "candidate places are every x for which some change makes every read lane explain "
+             "its bands; they are written as a fragment report with the derived conditions: "
+             "each lane that shows a change gets the tightest window passing every fragment "
+             "the candidate changes touched, checked; a lane that shows no change and every "
+             "entry not read are unchecked. Exits with status 1 when no single change explains "
+             "the bands.",
+         .positionals = {kSequence,
+                         {"CONDITIONS", "the conditions file, as the window saves it"},
+                         {"OBSERVED",
+                          "the observed bands file: a line \"Enzyme\tObserved Size\", then "
+                          "one line per band seen, an entry's name and the band's size"}},
+         .options = WithSequenceOptions(
+             {{.longName = "--tolerance",
+               .valueName = "PERCENT",
+               .help = "how far a band's size may lie from a fragment it holds, in percent "
+                       "of the fragment",
+               .defaultValue = "7",
+               .kind = ValueKind::Number,
+               .accepts = IsGelTolerance,
+               .wanted = "a percentage from 0 to 50, such as 7 or 7.5"},
+              {.longName = "--smallest",
+               .valueName = "SIZE",
+               .help = "the smallest band the gel shows: shorter fragments may be missing",
+               .defaultValue = "100",
+               .kind = ValueKind::Number,
+               .accepts = IsCount,
+               .wanted = "a size in base pairs from 0 up"},
+              {.longName = "--insertion",
+               .valueName = "SIZE",
+               .help = "the change is an insertion of SIZE bases (a transposon, a cassette)",
+               .kind = ValueKind::Number,
+               .accepts = IsPositiveNumber,
+               .wanted = "a length in bases from 1 up"},
+              {.longName = "--deletion",
+               .valueName = "SIZE",
+               .help = "the change is a deletion of SIZE bases",
+               .kind = ValueKind::Number,
+               .accepts = IsPositiveNumber,
+               .wanted = "a length in bases from 1 up",
+               .orPrevious = true},
+              Output("CONDITIONS", "also write the derived conditions to CONDITIONS"),
+              {.longName = "--explain",
+               .help = "write each lane's explanations to standard error, and where the "
+                       "windows let through more than they need"},
+              {.longName = "--next",
+               .valueName = "CATALOGUE",
+               .help = "after the report, list the catalogue's entries whose lanes would narrow "
+                       "the candidates most: \"Next digest\", then name, site and the "
+                       "candidate length left at worst"},
+              {.longName = "--count",
+               .shortName = "-n",
+               .valueName = "COUNT",
+               .help = "list up to COUNT next digests",
+               .defaultValue = "5",
+               .kind = ValueKind::Number,
+               .accepts = IsPositiveNumber,
+               .wanted = "a whole number of enzymes from 1 up"}},
+             true),
+         .run = RunLocateCommand},
         {.name = "catalogue",
          .summary = "turn a REBASE download into a two-line catalogue",
          .description =

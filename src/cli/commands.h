@@ -15,5 +15,6 @@ void RunSuggestCommand(const CommandArguments& parsed);
 void RunCatalogueCommand(const CommandArguments& parsed);
 void RunGelCommand(const CommandArguments& parsed);
 void RunCutsCommand(const CommandArguments& parsed);
+void RunLocateCommand(const CommandArguments& parsed);
 
 }  // namespace tessaly

@@ -36,6 +36,11 @@ bool IsPercentage(const std::string& text) {
     return ParsePercentage(text).has_value();
 }
 
+bool IsGelTolerance(const std::string& text) {
+    const auto percentage = ParsePercentage(text);
+    return percentage && *percentage <= 50'000;
+}
+
 bool IsSequenceFormatName(const std::string& text) {
     return ParseSequenceFormat(text).has_value();
 }

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "texts/locate_texts.h"
+
+#include <cstddef>
+
+namespace tessaly {
+namespace {
+
+std::string Joined(const std::vector<int64_t>& sizes, const char* between) {
+    std::string text;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        if (i > 0) {
+            text += between;
+        }
+        text += std::to_string(sizes[i]);
+    }
+    return text;
+}
+
+std::string LengthText(const LaneExplanation& explanation) {
+    std::string text = std::to_string(explanation.sizeLow);
+    if (explanation.sizeHigh != explanation.sizeLow) {
+        text += "..";
+        text += std::to_string(explanation.sizeHigh);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string ExplanationText(const LaneExplanation& explanation) {
+    std::string text;
+    if (explanation.kind == ChangeKind::BaseChange) {
+        text = "base change turns ";
+        text +=
+            explanation.changed.empty() ? "the uncut circle" : Joined(explanation.changed, " + ");
+        text += " into ";
+        text += explanation.formed.empty() ? "no cut" : Joined(explanation.formed, " + ");
+        return text;
+    }
+    text = explanation.kind == ChangeKind::Insertion ? "insertion of " : "deletion of ";
+    text += LengthText(explanation);
+    text += " bp turns ";
+    text += Joined(explanation.changed, " + ");
+    if (explanation.band) {
+        text += " into the band of ";
+        text += std::to_string(*explanation.band);
+    } else {
+        text += " into a fragment too short to show";
+    }
+    return text;
+}
+
+std::string LaneFindingLines(const std::string& name, const LaneFinding& finding) {
+    std::string lines;
+    if (finding.unchangedExplains) {
+        lines += name + ": no change seen\n";
+    }
+    for (const LaneExplanation& explanation : finding.explanations) {
+        lines += name;
+        lines += ": ";
+        lines += ExplanationText(explanation);
+        lines += '\n';
+    }
+    return lines;
+}
+
+std::string BeyondLines(const RegionList& beyond) {
+    std::string lines;
+    for (const Region& stretch : beyond) {
+        lines += "The windows also let through ";
+        lines += std::to_string(stretch.First);
+        lines += "..";
+        lines += std::to_string(stretch.Last);
+        lines += '\n';
+    }
+    return lines;
+}
+
+std::string NoSingleChangeMessage(const std::vector<std::string>& disagreeing) {
+    std::string message = "No single change explains these bands";
+    if (!disagreeing.empty()) {
+        message += " (lanes that disagree: ";
+        for (std::size_t i = 0; i < disagreeing.size(); ++i) {
+            message += i > 0 ? ", " : "";
+            message += disagreeing[i];
+        }
+        message += ")";
+    }
+    return message;
+}
+
+std::string NextDigestLine(const EnzymeEntry& entry, int64_t left) {
+    std::string line = entry.name;
+    line += '\t';
+    line += entry.site;
+    line += '\t';
+    line += std::to_string(left);
+    line += '\n';
+    return line;
+}
+
+}  // namespace tessaly

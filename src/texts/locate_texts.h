@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/change_model.h"
+#include "analysis/next_digest.h"
+#include "domain/enzyme_entry.h"
+#include "domain/region.h"
+
+namespace tessaly {
+
+// One way a change explains a lane, without line end: "insertion of
+// 15..26 bp turns 70 into the band of 90", "deletion of 5 bp turns 70 + 30
+// into a fragment too short to show", "base change turns 1911 into 1200 +
+// 711".
+std::string ExplanationText(const LaneExplanation& explanation);
+
+// What a lane shows, LF-ended lines: "EcoRI: no change seen" when the
+// loaded molecule's digest already explains it, then "EcoRI: " and each
+// explanation.
+std::string LaneFindingLines(const std::string& name, const LaneFinding& finding);
+
+// Where the windows let through more than the explanations need, one
+// LF-ended line per stretch: "The windows also let through 120..340".
+std::string BeyondLines(const RegionList& beyond);
+
+// The message of bands that no single change explains, naming the lanes
+// that disagree: "No single change explains these bands (lanes that
+// disagree: EcoRI, BamHI)".
+std::string NoSingleChangeMessage(const std::vector<std::string>& disagreeing);
+
+// The heading of the ranked next digests, and one line per entry, LF-ended:
+// "NotI\tGCGGCCGC\t410" (name, site, candidate length left at worst).
+inline constexpr const char* kNextDigestHeading = "Next digest";
+std::string NextDigestLine(const EnzymeEntry& entry, int64_t left);
+
+}  // namespace tessaly
