@@ -136,10 +136,13 @@ void BaseChangeSweep::Run() {
         }
         silentFrom = x + 1;
         for (const char letter : {'A', 'C', 'G', 'T'}) {
+            if (letter == LetterAt(x)) {
+                continue;
+            }
+            // A change no lane sees fits as the unchanged molecule does.
             bool changesSome = false;
-            if (letter != LetterAt(x) && TryChange(x, letter, changesSome)) {
-                recorder_.AddPlaces(x, x);
-            } else if (letter != LetterAt(x) && !changesSome && allUnchanged) {
+            const bool fits = TryChange(x, letter, changesSome);
+            if (fits || (!changesSome && allUnchanged)) {
                 recorder_.AddPlaces(x, x);
             }
         }
@@ -209,6 +212,7 @@ bool BaseChangeSweep::LaneTakes(std::size_t lane, int64_t x, char letter, bool& 
     if (wholeCircle) {
         // Every cut of the circle lies where the change is: its digest anew.
         std::vector<int64_t> starts;
+        starts.reserve(after.size());
         for (const int64_t start : after) {
             starts.push_back((start - 1 + n_) % n_ + 1);
         }

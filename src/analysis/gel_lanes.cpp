@@ -5,7 +5,13 @@
 #include <bit>
 #include <cstdint>
 
+#include <map>
+#include <string>
+
 #include "analysis/site_finder.h"
+#include "domain/error.h"
+#include "domain/size_rule.h"
+#include "domain/text_case.h"
 
 namespace tessaly {
 
@@ -93,6 +99,46 @@ std::vector<GelLane> BuildGelLanes(const Sequence& sequence, const ConditionsLis
     lanes.push_back(
         {GelLane::Kind::All, {}, WholeDigest(everyCut.Starts(), n, digest.linear), std::nullopt});
     return lanes;
+}
+
+std::vector<GelLane> WithObservedLanes(const std::vector<GelLane>& lanes,
+                                       const ConditionsList& conditions,
+                                       const std::vector<ObservedBand>& bands) {
+    // The checked entries, in the order of their lanes; a name's bands go
+    // to the first of them.
+    std::vector<const EnzymeEntry*> checked;
+    std::map<std::string, std::size_t> firstOfName;
+    for (const EnzymeEntry& entry : conditions.entries) {
+        if (entry.checked) {
+            firstOfName.try_emplace(FoldAsciiCase(entry.name), checked.size());
+            checked.push_back(&entry);
+        }
+    }
+    std::vector<GelLane> observed(checked.size());
+    for (std::size_t i = 0; i < checked.size(); ++i) {
+        observed[i].kind = GelLane::Kind::Observed;
+        observed[i].name = checked[i]->name;
+    }
+    for (const ObservedBand& band : bands) {
+        const auto lane = firstOfName.find(FoldAsciiCase(band.enzyme));
+        if (lane == firstOfName.end()) {
+            continue;
+        }
+        try {
+            observed[lane->second].fragments.push_back({.size = ParseSize(band.size)});
+        } catch (const Error&) {
+            // Not drawn; reading the bands for a search names it.
+        }
+    }
+    std::vector<GelLane> with;
+    std::size_t entry = 0;
+    for (const GelLane& lane : lanes) {
+        with.push_back(lane);
+        if (lane.kind == GelLane::Kind::Entry && entry < observed.size()) {
+            with.push_back(std::move(observed[entry++]));
+        }
+    }
+    return with;
 }
 
 }  // namespace tessaly

@@ -11,6 +11,7 @@
 #include "analysis/region_provenance.h"
 #include "domain/digest_options.h"
 #include "domain/enzyme_entry.h"
+#include "domain/observed_bands.h"
 #include "domain/sequence.h"
 
 namespace tessaly {
@@ -25,7 +26,9 @@ std::vector<WholeFragment> WholeDigest(std::span<const int64_t> starts, int32_t 
 
 // One lane of a virtual gel.
 struct GelLane {
-    enum class Kind { Ladder, Entry, All };
+    // Observed: the bands read off the gel for the entry lane before it, as
+    // fragments of their sizes with no ends.
+    enum class Kind { Ladder, Entry, All, Observed };
     Kind kind = Kind::Entry;
     // The entry's name; the ladder and the lane of all entries together have
     // none here, as the text layer names them (LaneName).
@@ -48,5 +51,12 @@ inline constexpr int32_t kLadderSizes[] = {10000, 8000, 6000, 5000, 4000,
 // entry.
 std::vector<GelLane> BuildGelLanes(const Sequence& sequence, const ConditionsList& conditions,
                                    const DigestOptions& digest);
+
+// The lanes with, right of each checked entry's lane, a lane of the bands
+// read for it: those of its name, letter case ignored, given to the first
+// checked entry of that name. A band whose size is no integer is left out.
+std::vector<GelLane> WithObservedLanes(const std::vector<GelLane>& lanes,
+                                       const ConditionsList& conditions,
+                                       const std::vector<ObservedBand>& bands);
 
 }  // namespace tessaly

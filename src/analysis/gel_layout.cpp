@@ -87,6 +87,18 @@ int32_t GelRowOf(int64_t size, const GelLayout& layout) {
     return layout.top + static_cast<int32_t>(std::lround(share * (layout.bottom - layout.top)));
 }
 
+std::optional<int64_t> GelSizeAtRow(int32_t row, const GelLayout& layout) {
+    if (row < layout.top || row > layout.bottom || layout.bottom <= layout.top) {
+        return std::nullopt;
+    }
+    const double largest = kLadderSizes[0];
+    const double smallest = std::end(kLadderSizes)[-1];
+    const double share =
+        static_cast<double>(row - layout.top) / static_cast<double>(layout.bottom - layout.top);
+    return std::llround(
+        std::exp(std::log(largest) - share * (std::log(largest) - std::log(smallest))));
+}
+
 GelLayout LayOutGel(const std::vector<GelLane>& lanes, int32_t width, int32_t height) {
     GelLayout layout;
     layout.width = width;

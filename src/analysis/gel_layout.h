@@ -50,6 +50,10 @@ struct GelLayout {
 // size at `top` and its smallest at `bottom`; beyond them, the edge rows.
 int32_t GelRowOf(int64_t size, const GelLayout& layout);
 
+// The size whose row is `row`, between the ladder's largest and smallest
+// sizes; none above or below them.
+std::optional<int64_t> GelSizeAtRow(int32_t row, const GelLayout& layout);
+
 // Lays the lanes out side by side in a picture of width x height, each
 // lane's fragments in bands.
 GelLayout LayOutGel(const std::vector<GelLane>& lanes, int32_t width, int32_t height);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 
 #include "analysis/passing_fragments.h"
@@ -40,10 +41,23 @@ std::vector<Holder> Holders(const LaneCuts& cuts, const RegionList& candidates) 
         }
     }
     std::vector<Holder> holders;
+    holders.reserve(held.size());
     for (const auto& [fragment, holder] : held) {
         holders.push_back(holder);
     }
     return holders;
+}
+
+SizeSpan HolderSizes(const LaneCuts& cuts, const RegionList& candidates) {
+    if (cuts.FragmentCount() == 0) {
+        return {};
+    }
+    SizeSpan sizes{.low = INT64_MAX, .high = 0};
+    for (const Holder& holder : Holders(cuts, candidates)) {
+        sizes.low = std::min(sizes.low, holder.size);
+        sizes.high = std::max(sizes.high, holder.size);
+    }
+    return sizes.high == 0 ? SizeSpan{} : sizes;
 }
 
 }  // namespace
@@ -88,7 +102,7 @@ std::vector<NextDigest> RankNextDigests(const Sequence& sequence,
     const int64_t n = SequenceLength(sequence);
     const int64_t total = TotalLength(candidates);
     const auto bitmaps = BitmapsForSearches(sequence, catalogue.size(), digest);
-    std::map<std::string, int64_t> leftBySite;  // isoschizomers searched once
+    std::set<std::string> searched;  // isoschizomers digest alike: the first stands for all
     PositionTable occurrences;
     std::vector<NextDigest> ranked;
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
@@ -96,14 +110,15 @@ std::vector<NextDigest> RankNextDigests(const Sequence& sequence,
         if (site.empty()) {
             continue;
         }
-        auto known = leftBySite.find(site);
-        if (known == leftBySite.end()) {
-            FindSites(site, sequence, bitmaps ? &*bitmaps : nullptr, occurrences, digest);
-            const LaneCuts cuts(occurrences, n, static_cast<int64_t>(site.size()));
-            known = leftBySite.emplace(site, WorstCandidatesLeft(cuts, candidates, reading)).first;
+        if (!searched.insert(site).second) {
+            continue;
         }
-        if (known->second < total) {
-            ranked.push_back({.entryIndex = i, .left = known->second});
+        FindSites(site, sequence, bitmaps ? &*bitmaps : nullptr, occurrences, digest);
+        const LaneCuts cuts(occurrences, n, static_cast<int64_t>(site.size()));
+        const int64_t left = WorstCandidatesLeft(cuts, candidates, reading);
+        if (left < total) {
+            ranked.push_back(
+                {.entryIndex = i, .left = left, .holders = HolderSizes(cuts, candidates)});
         }
     }
     std::stable_sort(ranked.begin(), ranked.end(),

@@ -18,6 +18,9 @@ namespace tessaly {
 struct NextDigest {
     std::size_t entryIndex = 0;  // into the catalogue
     int64_t left = 0;
+    // The sizes of its fragments that hold candidates: a window just wider
+    // maps them.
+    SizeSpan holders{};
 
     friend bool operator==(const NextDigest&, const NextDigest&) = default;
 };
@@ -33,7 +36,8 @@ int64_t WorstCandidatesLeft(const LaneCuts& cuts, const RegionList& candidates,
 
 // The catalogue entries whose lanes would narrow the candidates most,
 // fewest candidate bases left at worst first (catalogue order among equals),
-// at most `count` of them, leaving out entries that narrow nothing.
+// at most `count` of them, leaving out entries that narrow nothing. Entries
+// of one site digest alike: the first of them stands for all.
 std::vector<NextDigest> RankNextDigests(const Sequence& sequence,
                                         const std::vector<EnzymeEntry>& catalogue,
                                         const RegionList& candidates, const DigestOptions& digest,

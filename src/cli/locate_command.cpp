@@ -76,6 +76,7 @@ ReadLanes ReadObserved(const std::string& path, const ConditionsList& conditions
 std::vector<std::string> NamesOf(const std::vector<std::size_t>& lanes, const ReadLanes& read,
                                  const ConditionsList& conditions) {
     std::vector<std::string> names;
+    names.reserve(lanes.size());
     for (const std::size_t lane : lanes) {
         names.push_back(conditions.entries[read.entries[lane]].name);
     }

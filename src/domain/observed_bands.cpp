@@ -54,4 +54,21 @@ std::vector<ObservedLane> MatchObservedBands(const std::vector<ObservedBand>& ba
     return lanes;
 }
 
+std::vector<int32_t> ReadTypedSizes(const std::string& text) {
+    std::vector<int32_t> sizes;
+    std::string size;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : ' ';
+        if (c == ' ' || c == '\t' || c == ',') {
+            if (!size.empty()) {
+                sizes.push_back(ParseSize(size));
+            }
+            size.clear();
+        } else {
+            size += c;
+        }
+    }
+    return sizes;
+}
+
 }  // namespace tessaly

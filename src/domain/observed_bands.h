@@ -40,4 +40,8 @@ std::vector<ObservedLane> MatchObservedBands(const std::vector<ObservedBand>& ba
                                              const ConditionsList& conditions,
                                              const std::string& source);
 
+// Sizes typed for one lane, separated by spaces, tabs or commas, each read
+// by the size rule. Throws for one that is no integer.
+std::vector<int32_t> ReadTypedSizes(const std::string& text);
+
 }  // namespace tessaly

@@ -19,9 +19,16 @@ const QColor kText(225, 225, 225);
 const QColor kBracket(90, 190, 230);
 constexpr int kBandHeight = 3;
 
-QColor BandColour(const GelBand& band, bool ladder) {
-    const QColor full = band.passes ? QColor(255, 176, 48)
-                                    : (ladder ? QColor(200, 200, 210) : QColor(245, 245, 255));
+// Amber for what passes a window, green for what was seen on the real gel.
+QColor BandColour(const GelBand& band, GelLane::Kind kind) {
+    QColor full(245, 245, 255);
+    if (band.passes) {
+        full = QColor(255, 176, 48);
+    } else if (kind == GelLane::Kind::Ladder) {
+        full = QColor(200, 200, 210);
+    } else if (kind == GelLane::Kind::Observed) {
+        full = QColor(140, 230, 150);
+    }
     const double b = band.brightness;
     return QColor::fromRgbF(
         static_cast<float>(kLane.redF() + (full.redF() - kLane.redF()) * b),
@@ -68,7 +75,7 @@ void PaintLane(QPainter& painter, const GelLane& source, const GelLaneLayout& la
     const int pitchLeft = from - (lane.pitchRight - lane.right) / 3;
     const QRect nameBox(pitchLeft, 2, lane.pitchRight - pitchLeft, layout.wellRow - 4);
     painter.drawText(nameBox, Qt::AlignHCenter | Qt::AlignBottom,
-                     painter.fontMetrics().elidedText(QString::fromStdString(LaneName(source)),
+                     painter.fontMetrics().elidedText(QString::fromStdString(LaneLabel(source)),
                                                       Qt::ElideRight, nameBox.width()));
     const bool ladder = source.kind == GelLane::Kind::Ladder;
     if (!ladder && source.fragments.empty()) {
@@ -78,12 +85,13 @@ void PaintLane(QPainter& painter, const GelLane& source, const GelLaneLayout& la
         const int centre = (layout.top + layout.bottom) / 2;
         painter.translate(middle, centre);
         painter.rotate(-90);
-        painter.drawText(QRect(-40, -7, 80, 14), Qt::AlignCenter, "no site");
+        painter.drawText(QRect(-40, -7, 80, 14), Qt::AlignCenter,
+                         source.kind == GelLane::Kind::Observed ? "not read" : "no site");
         painter.restore();
     }
     for (const GelBand& band : lane.bands) {
         painter.fillRect(from + 1, band.y - kBandHeight / 2, width - 2, kBandHeight,
-                         BandColour(band, ladder));
+                         BandColour(band, source.kind));
         if (band.edge != 0) {
             PaintEdgeMark(painter, lane, band);
         }

@@ -16,10 +16,16 @@ std::string LaneName(const GelLane& lane) {
             return "Ladder";
         case GelLane::Kind::All:
             return "All";
+        case GelLane::Kind::Observed:
+            return lane.name + " seen";
         case GelLane::Kind::Entry:
             break;
     }
     return lane.name;
+}
+
+std::string LaneLabel(const GelLane& lane) {
+    return lane.kind == GelLane::Kind::Observed ? "seen" : LaneName(lane);
 }
 
 std::string GelBandText(const std::vector<GelLane>& lanes, const GelLayout& layout,
@@ -30,6 +36,13 @@ std::string GelBandText(const std::vector<GelLane>& lanes, const GelLayout& layo
     if (source.kind == GelLane::Kind::Ladder) {
         for (std::size_t i = 0; i < shown.fragments.size(); ++i) {
             text += (i == 0 ? "" : "; ") + std::to_string(kLadderSizes[shown.fragments[i]]) + " bp";
+        }
+        return text;
+    }
+    if (source.kind == GelLane::Kind::Observed) {
+        for (std::size_t i = 0; i < shown.fragments.size(); ++i) {
+            text += (i == 0 ? "" : "; ") +
+                    std::to_string(source.fragments[shown.fragments[i]].size) + " bp";
         }
         return text;
     }
@@ -54,6 +67,9 @@ std::string GelBandRows(const std::vector<GelLane>& lanes) {
     std::string text;
     for (const GelLane& lane : lanes) {
         const std::string name = LaneName(lane);
+        if (lane.kind == GelLane::Kind::Observed) {
+            continue;  // what was seen, not what a digest gives
+        }
         if (lane.kind == GelLane::Kind::Ladder) {
             for (const int32_t size : kLadderSizes) {
                 text += name;

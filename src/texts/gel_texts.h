@@ -12,6 +12,9 @@ namespace tessaly {
 
 // The name a lane stands under: the entry's, "Ladder" or "All".
 std::string LaneName(const GelLane& lane);
+// The name above a lane's well: its name, and "seen" over the bands read
+// for the lane before it, which stands right beside its entry's.
+std::string LaneLabel(const GelLane& lane);
 
 // What the pointer over a band shows: "DraI: 1911 bp, fragment 1163..3074",
 // every fragment of that size when several ("fragments a..b, c..d"), each

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "texts/locate_texts.h"
 
+#include <algorithm>
 #include <cstddef>
+
+#include "domain/text_case.h"
 
 namespace tessaly {
 namespace {
@@ -98,6 +101,58 @@ std::string NextDigestLine(const EnzymeEntry& entry, int64_t left) {
     line += std::to_string(left);
     line += '\n';
     return line;
+}
+
+std::string ObservedSizesText(const std::vector<ObservedBand>& bands, const std::string& entry) {
+    const std::string name = FoldAsciiCase(entry);
+    std::string text;
+    for (const ObservedBand& band : bands) {
+        if (FoldAsciiCase(band.enzyme) == name) {
+            text += text.empty() ? "" : " ";
+            text += band.size;
+        }
+    }
+    return text;
+}
+
+std::string NextDigestChoice(const EnzymeEntry& entry, int64_t left) {
+    return entry.name + " " + entry.site + ": " + std::to_string(left) + " bp left at worst";
+}
+
+std::string ChangeSummary(const LocatedChange& located) {
+    struct Lengths {
+        bool seen = false;
+        int64_t low = 0;
+        int64_t high = 0;
+    };
+    Lengths kinds[3];
+    for (const LaneFinding& lane : located.lanes) {
+        for (const LaneExplanation& explanation : lane.explanations) {
+            Lengths& kind = kinds[static_cast<int>(explanation.kind)];
+            kind.low = kind.seen ? std::min(kind.low, explanation.sizeLow) : explanation.sizeLow;
+            kind.high =
+                kind.seen ? std::max(kind.high, explanation.sizeHigh) : explanation.sizeHigh;
+            kind.seen = true;
+        }
+    }
+    std::string text;
+    const char* const names[] = {"insertion of ", "deletion of "};
+    for (int kind = 0; kind < 2; ++kind) {
+        if (!kinds[kind].seen) {
+            continue;
+        }
+        text += text.empty() ? "" : " or ";
+        text += names[kind];
+        text += std::to_string(kinds[kind].low);
+        if (kinds[kind].high != kinds[kind].low) {
+            text += ".." + std::to_string(kinds[kind].high);
+        }
+        text += " bp";
+    }
+    if (kinds[2].seen) {
+        text += text.empty() ? "base change" : " or base change";
+    }
+    return text;
 }
 
 }  // namespace tessaly

@@ -8,6 +8,7 @@
 #include "analysis/change_model.h"
 #include "analysis/next_digest.h"
 #include "domain/enzyme_entry.h"
+#include "domain/observed_bands.h"
 #include "domain/region.h"
 
 namespace tessaly {
@@ -36,5 +37,16 @@ std::string NoSingleChangeMessage(const std::vector<std::string>& disagreeing);
 // "NotI\tGCGGCCGC\t410" (name, site, candidate length left at worst).
 inline constexpr const char* kNextDigestHeading = "Next digest";
 std::string NextDigestLine(const EnzymeEntry& entry, int64_t left);
+
+// The sizes of an entry's bands (letter case ignored), as one would type
+// them: "1900 2500".
+std::string ObservedSizesText(const std::vector<ObservedBand>& bands, const std::string& entry);
+
+// A next digest as a list offers it: "NotI GCGGCCGC: 410 bp left at worst".
+std::string NextDigestChoice(const EnzymeEntry& entry, int64_t left);
+
+// What a located change was, in short, for the pointer line: "insertion of
+// 1189..1427 bp" (each kind found, its lengths united), joined by " or ".
+std::string ChangeSummary(const LocatedChange& located);
 
 }  // namespace tessaly

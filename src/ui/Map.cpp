@@ -15,9 +15,13 @@
 
 #include "analysis/map_layout.h"
 #include "analysis/region_provenance.h"
+#include "domain/error.h"
+#include "domain/observed_bands.h"
 #include "files/atomic_file.h"
 #include "files/fragment_report.h"
+#include "files/observed_bands_file.h"
 #include "gel/image_png.h"
+#include "texts/locate_texts.h"
 #include "ui/controls.h"
 #include "ui/data_folders.h"
 #include "ui/gel_view.h"
@@ -78,7 +82,10 @@ TMapForm::TMapForm(MappingSession& session, UserDialogs& dialogs, ErrorReporter&
     : QWidget(nullptr, Qt::Window),
       SaveDialog1(dialogs, FileDialogKind::Save),
       SavePictureDialog(dialogs, FileDialogKind::Save),
+      OpenGelDialog(dialogs, FileDialogKind::Open),
+      SaveGelDialog(dialogs, FileDialogKind::Save),
       session_(session),
+      dialogs_(dialogs),
       errors_(errors) {
     setObjectName("MapForm");
     setWindowTitle("MapForm");
@@ -93,6 +100,15 @@ TMapForm::TMapForm(MappingSession& session, UserDialogs& dialogs, ErrorReporter&
     ConnectChecked(RadioButton3, errors_, this, [this] { RadioButton3Click(); });
     ConnectClick(SaveFragmentsButton, errors_, this, [this] { SaveFragmentsButtonClick(); });
     ConnectClick(SavePictureButton, errors_, this, [this] { SavePictureButtonClick(); });
+    ConnectClick(OpenGelButton, errors_, this, [this] { OpenGelButtonClick(); });
+    ConnectClick(SaveGelButton, errors_, this, [this] { SaveGelButtonClick(); });
+    ConnectClick(TypeBandsButton, errors_, this, [this] { TypeBandsButtonClick(); });
+    ConnectClick(LocateButton, errors_, this, [this] { LocateButtonClick(); });
+    connect(&session_, &MappingSession::ObservedChanged, this, [this] {
+        if (gelDrawn_) {
+            errors_.Run(this, [this] { DrawGel(); });
+        }
+    });
 }
 
 void TMapForm::BuildControls() {
@@ -144,9 +160,25 @@ void TMapForm::BuildControls() {
     SavePictureButton = NamedButton(this, "SavePictureButton", "Save Picture");
     SavePictureButton->setGeometry(480, 432, 120, 25);
     SavePictureButton->setEnabled(false);
+    BuildGelControls();
     // Only now, as the filter writes to the readout.
     Map->installEventFilter(this);
     Gel->installEventFilter(this);
+}
+
+// Right of the Gel choice, under the buttons above: what the gel showed in,
+// out and typed, and Locate, which works from it.
+void TMapForm::BuildGelControls() {
+    OpenGelButton = NamedButton(this, "OpenGelButton", "Open Gel...");
+    OpenGelButton->setGeometry(160, 476, 90, 25);
+    SaveGelButton = NamedButton(this, "SaveGelButton", "Save Gel...");
+    SaveGelButton->setGeometry(256, 476, 90, 25);
+    TypeBandsButton = NamedButton(this, "TypeBandsButton", "Type Bands...");
+    TypeBandsButton->setGeometry(352, 476, 100, 25);
+    LocateButton = NamedButton(this, "LocateButton", "Locate");
+    LocateButton->setGeometry(480, 476, 120, 25);
+    OpenGelDialog.Settings().title = "Open Gel";
+    SaveGelDialog.Settings().title = "Save Gel";
 }
 
 void TMapForm::ShowMap(BuiltMap map) {
@@ -197,12 +229,13 @@ QString TMapForm::PointerText(const QPoint& point) const {
         return QString("Position %1: no region").arg(*position) + featuresText;
     }
     const Region& region = pictureMap_.regions[*index];
+    const QString note = pictureMap_.note.empty() ? QString() : "; " + ToQt(pictureMap_.note);
     return QString("Position %1: region %2 (%3..%4)")
                .arg(*position)
                .arg(*index + 1)
                .arg(region.First)
                .arg(region.Last) +
-           featuresText;
+           note + featuresText;
 }
 
 QString TMapForm::PictureToolTip(const QPoint& point) const {
@@ -237,8 +270,44 @@ void TMapForm::HandlePictureEvent(QEvent& event) {
 }
 
 void TMapForm::HandleGelEvent(QEvent& event) {
+    if (event.type() == QEvent::MouseButtonPress) {
+        const auto& press = static_cast<QMouseEvent&>(event);
+        if (press.button() == Qt::LeftButton) {
+            GelClick(press.position().toPoint());
+        }
+        return;
+    }
     const auto band = [this](const QPoint& point) { return Gel->BandTextAt(point); };
-    FollowPointer(event, *Gel, band, band);
+    FollowPointer(
+        event, *Gel, [this](const QPoint& point) { return GelPointerText(point); }, band);
+}
+
+QString TMapForm::GelPointerText(const QPoint& point) const {
+    const auto spot = Gel->ObservedSpotAt(point);
+    if (!spot) {
+        return Gel->BandTextAt(point);
+    }
+    const QString lane = ToQt(spot->entry) + " seen: ";
+    if (spot->band) {
+        return lane + QString("%1 bp; a click takes the band away").arg(*spot->band);
+    }
+    if (spot->size) {
+        return lane + QString("a click adds a band of %1 bp").arg(*spot->size);
+    }
+    return lane + "no size here";
+}
+
+void TMapForm::GelClick(const QPoint& point) {
+    const auto spot = Gel->ObservedSpotAt(point);
+    if (!spot) {
+        return;
+    }
+    if (spot->band) {
+        session_.RemoveObservedBand(spot->entry, *spot->band);
+    } else if (spot->size) {
+        session_.AddObservedBand(spot->entry, *spot->size);
+    }
+    PointerLabel->setText(GelPointerText(point));
 }
 
 void TMapForm::FollowPointer(QEvent& event, QWidget& view,
@@ -282,7 +351,8 @@ void TMapForm::RadioButton2Click() {
 void TMapForm::RadioButton3Click() {
     if (!gelDrawn_ && pictureMap_.makeGel) {
         try {
-            Gel->ShowLanes(pictureMap_.makeGel());
+            gelLanes_ = pictureMap_.makeGel();
+            DrawGel();
         } catch (...) {
             RadioButton1->setChecked(true);  // the map stays in view
             throw;
@@ -317,6 +387,66 @@ void TMapForm::SavePictureButtonClick() {
     // The view shown is saved: the gel when it is, else the map picture.
     const bool gelShown = RadioButton3->isChecked() && !Gel->Image().isNull();
     WritePicture(SavePictureDialog.FileName(), gelShown ? Gel->Image() : picture_);
+}
+
+void TMapForm::DrawGel() {
+    Gel->ShowLanes(pictureMap_.conditions ? WithObservedLanes(gelLanes_, *pictureMap_.conditions,
+                                                              session_.ObservedBands())
+                                          : gelLanes_);
+}
+
+void TMapForm::OpenGelButtonClick() {
+    OpenGelDialog.SetPlace(DataFolder(session_.WorkFolder(), "GEL"), "Observed Bands|*.GEL", "GEL");
+    if (!OpenGelDialog.Execute(this)) {
+        return;
+    }
+    const std::string path = OpenGelDialog.FileName();
+    std::vector<ObservedBand> bands = ReadObservedBandsFile(path);
+    // Refused before anything changes: a band of no checked entry, or no size.
+    MatchObservedBands(bands, session_.Conditions(), path);
+    session_.SetObservedBands(std::move(bands));
+}
+
+void TMapForm::SaveGelButtonClick() {
+    SaveGelDialog.SetPlace(DataFolder(session_.WorkFolder(), "GEL"), "Observed Bands|*.GEL", "GEL");
+    if (!SaveGelDialog.Execute(this)) {
+        return;
+    }
+    WriteObservedBandsFile(SaveGelDialog.FileName(), session_.ObservedBands());
+}
+
+void TMapForm::TypeBandsButtonClick() {
+    std::vector<std::string> names;
+    for (const EnzymeEntry& entry : session_.Conditions().entries) {
+        if (entry.checked) {
+            names.push_back(entry.name);
+        }
+    }
+    if (names.empty()) {
+        throw Error("No entry is checked, so no lane can be read");
+    }
+    std::size_t lane = 0;
+    if (names.size() > 1) {
+        const auto chosen = dialogs_.ChooseItem(this, {.caption = "Type Bands",
+                                                       .prompt = "The lane the bands were seen in:",
+                                                       .items = names});
+        if (!chosen) {
+            return;
+        }
+        lane = *chosen;
+    }
+    const auto typed = dialogs_.AskText(
+        this, {.caption = "Type Bands",
+               .prompt = "Sizes of the bands seen in the lane of " + names[lane] + " (bp):",
+               .defaultText = ObservedSizesText(session_.ObservedBands(), names[lane]),
+               .maxLength = 1000});
+    if (typed) {
+        session_.ReplaceObservedBands(names[lane], ReadTypedSizes(*typed));
+    }
+}
+
+void TMapForm::LocateButtonClick() {
+    emit LocateRequested();
 }
 
 }  // namespace tessaly::ui

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include "analysis/gel_lanes.h"
 
 #include "domain/region.h"
 #include "ui/built_map.h"
@@ -58,6 +61,16 @@ class TMapForm : public QWidget {
     void RadioButton3Click();
     void SaveFragmentsButtonClick();
     void SavePictureButtonClick();
+    // The bands read off the mutant's gel: from and to observed-bands
+    // files, typed for one lane, or clicked in the Gel view (a click at a
+    // height of a lane of observed bands adds a band of that size, a click
+    // on a band takes it away).
+    void OpenGelButtonClick();
+    void SaveGelButtonClick();
+    void TypeBandsButtonClick();
+    void GelClick(const QPoint& point);
+    // Asks for the change to be located from the bands read.
+    void LocateButtonClick();
 
     QLabel* Map;
     QRadioButton* RadioButton1;
@@ -68,8 +81,17 @@ class TMapForm : public QWidget {
     QPushButton* SaveFragmentsButton;
     QLabel* PointerLabel;
     QPushButton* SavePictureButton;
+    QPushButton* OpenGelButton;
+    QPushButton* SaveGelButton;
+    QPushButton* TypeBandsButton;
+    QPushButton* LocateButton;
     FileDialog SaveDialog1;
     FileDialog SavePictureDialog;
+    FileDialog OpenGelDialog;
+    FileDialog SaveGelDialog;
+
+  signals:
+    void LocateRequested();
 
   protected:
     // Follows the pointer over `Map` for the readout and its tooltips.
@@ -77,6 +99,10 @@ class TMapForm : public QWidget {
 
   private:
     void BuildControls();
+    void BuildGelControls();
+    // Draws the gel of the map with the bands read so far.
+    void DrawGel();
+    QString GelPointerText(const QPoint& point) const;
     void Draw(const RegionList& regions, int32_t n);
     // The sequence position under a point of `Map`, if the point lies on the
     // drawn image.
@@ -89,6 +115,7 @@ class TMapForm : public QWidget {
                        const std::function<QString(const QPoint&)>& toolTip);
 
     MappingSession& session_;
+    UserDialogs& dialogs_;
     ErrorReporter& errors_;
     RegionTableModel table_;
     QImage picture_;
@@ -96,6 +123,7 @@ class TMapForm : public QWidget {
     // build whose drawing failed refills the table but leaves the picture.
     BuiltMap pictureMap_;
     bool gelDrawn_ = false;
+    std::vector<GelLane> gelLanes_;  // the map's digests, without the bands read
 };
 
 }  // namespace tessaly::ui

@@ -19,6 +19,7 @@
 #include "files/memory_budget.h"
 #include "files/path_names.h"
 #include "files/sequence_file.h"
+#include "texts/locate_texts.h"
 #include "ui/Filez.h"
 #include "ui/Map.h"
 #include "ui/Unit2.h"
@@ -27,6 +28,7 @@
 #include "ui/data_folders.h"
 #include "ui/handlers.h"
 #include "ui/item_views.h"
+#include "ui/locating.h"
 #include "ui/map_building.h"
 #include "ui/text_codec.h"
 
@@ -143,6 +145,8 @@ void TKMapping::ConnectHandlers() {
     connect(SeqFileEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { session_.SetSequenceFileText(FromQt(text)); });
     connect(&session_, &MappingSession::SequenceChanged, this, [this] { ShowLoadedTopology(); });
+    connect(&shown_.map, &TMapForm::LocateRequested, this,
+            [this] { errors_.Run(&shown_.map, [this] { LocateClick(); }); });
 }
 
 DigestOptions TKMapping::DigestOfBoxes() const {
@@ -219,6 +223,36 @@ void TKMapping::ListView1ColumnClick(int column) {
 
 void TKMapping::MapButtonClick() {
     shown_.map.ShowMap(BuildMapOf(session_, DistinctCheckBox->isChecked(), mapMemoryBudget_()));
+}
+
+// The windows go into the conditions list, the candidates into the map
+// window; then the catalogue of the enzyme chooser offers its best next
+// digests, one of which may join the list.
+void TKMapping::LocateClick() {
+    LocateOutcome outcome =
+        LocateOnSession(session_, shown_.chooser.ChooserList().entries, mapMemoryBudget_());
+    session_.ConditionsModel().ReplaceEntries(outcome.derived.entries);
+    shown_.map.ShowMap(std::move(outcome.map));
+    if (outcome.next.empty()) {
+        return;
+    }
+    const std::vector<EnzymeEntry>& catalogue = shown_.chooser.ChooserList().entries;
+    ItemChoiceSettings choice{.caption = "Next Digest",
+                              .prompt =
+                                  "The digests that would narrow the candidates most. "
+                                  "Add one to the conditions list:",
+                              .items = {}};
+    for (const NextDigest& next : outcome.next) {
+        choice.items.push_back(NextDigestChoice(catalogue[next.entryIndex], next.left));
+    }
+    const auto chosen = dialogs_.ChooseItem(&shown_.map, choice);
+    if (!chosen) {
+        return;
+    }
+    const NextDigest& next = outcome.next[*chosen];
+    std::vector<EnzymeEntry> entries = session_.Conditions().entries;
+    entries.push_back(NextDigestEntry(catalogue[next.entryIndex], next));
+    session_.ConditionsModel().ReplaceEntries(std::move(entries));
 }
 
 void TKMapping::SaveButtonClick() {

@@ -63,6 +63,8 @@ class TKMapping : public QWidget {
     void SaveButtonClick();
     void OpenRFLButtonClick();
     void SaveRFLButtonClick();
+    // The map window's Locate.
+    void LocateClick();
 
     QTreeView* ListView1;
     QPushButton* AddButton;

@@ -36,6 +36,8 @@ struct BuiltMap {
     // Names the features at a position for the readout.
     FeatureNamer features{};
     GelMaker makeGel{};
+    // Added to the pointer line over a region (what a located change was).
+    std::string note{};
 };
 
 }  // namespace tessaly::ui

@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/gel_lanes.h"
@@ -26,6 +29,15 @@ class GelView : public QLabel {
     // What the readout shows for a point: the band under it
     // ("DraI: 1911 bp, fragment 1163..3074"), or nothing.
     QString BandTextAt(const QPoint& point) const;
+
+    // A point over a lane of observed bands: the entry's name, the size of
+    // the band under it and the size the gel's scale gives its height.
+    struct ObservedSpot {
+        std::string entry;
+        std::optional<int64_t> band;
+        std::optional<int64_t> size;
+    };
+    std::optional<ObservedSpot> ObservedSpotAt(const QPoint& point) const;
 
   private:
     std::vector<GelLane> lanes_;

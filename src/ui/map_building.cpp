@@ -71,4 +71,22 @@ BuiltMap BuildMapOf(const MappingSession& session, bool distinct, uint64_t memor
     return map;
 }
 
+BuiltMap CandidateMapOf(const MappingSession& session, RegionList candidates,
+                        const ConditionsList& derived, std::vector<std::string> lines,
+                        std::string note) {
+    BuiltMap map;
+    map.digest = session.Digest();
+    map.regions = std::move(candidates);
+    map.length = SequenceLength(session.LoadedSequence());
+    map.conditions = std::make_shared<const ConditionsList>(derived);
+    map.sequenceName = session.SequenceFileText();
+    map.explain = [same = SameSequence(session), lines = std::move(lines)](const Region&) {
+        return same() ? lines : std::vector<std::string>{kSequenceChanged};
+    };
+    map.features = FeatureNamerOf(session);
+    map.makeGel = GelMakerOf(session, map);
+    map.note = std::move(note);
+    return map;
+}
+
 }  // namespace tessaly::ui

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "ui/built_map.h"
 #include "ui/mapping_session.h"
@@ -20,5 +22,12 @@ inline constexpr const char* kSequenceChanged =
 // long as no other file has been loaded into it. Throws what BuildRegions
 // throws.
 BuiltMap BuildMapOf(const MappingSession& session, bool distinct, uint64_t memoryBudget);
+
+// The map of a located change: its candidate stretches as the regions, the
+// conditions it derived as the map's, `lines` (what each lane showed) in
+// every region's tooltip and `note` on the pointer line over one.
+BuiltMap CandidateMapOf(const MappingSession& session, RegionList candidates,
+                        const ConditionsList& derived, std::vector<std::string> lines,
+                        std::string note);
 
 }  // namespace tessaly::ui

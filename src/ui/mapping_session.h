@@ -4,9 +4,11 @@
 #include <QObject>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "domain/digest_options.h"
 #include "domain/enzyme_entry.h"
+#include "domain/observed_bands.h"
 #include "domain/progress_sink.h"
 #include "domain/sequence.h"
 #include "domain/sequence_record.h"
@@ -61,10 +63,24 @@ class MappingSession : public QObject {
     const std::string& SequenceFileText() const { return sequenceFileText_; }
     void SetSequenceFileText(const std::string& text) { sequenceFileText_ = text; }
 
+    // The bands read off the mutant's gel, as an observed-bands file holds
+    // them, in the order they were read or added; each change says so with
+    // ObservedChanged.
+    const std::vector<ObservedBand>& ObservedBands() const { return observed_; }
+    void SetObservedBands(std::vector<ObservedBand> bands);
+    void AddObservedBand(const std::string& entry, int64_t size);
+    // Takes out one band of the entry (letter case ignored) of that size.
+    void RemoveObservedBand(const std::string& entry, int64_t size);
+    // The bands of one entry replaced by these sizes, in their place.
+    void ReplaceObservedBands(const std::string& entry, const std::vector<int32_t>& sizes);
+    // The bands as Save would write them: each on the line it would take.
+    std::vector<ObservedBand> ObservedBandsAsSaved() const;
+
   signals:
     void SequenceChanged();
     void ConditionsChanged();
     void DigestChanged();
+    void ObservedChanged();
 
   private:
     std::string workFolder_;
@@ -75,6 +91,7 @@ class MappingSession : public QObject {
     EnzymeListModel conditionsModel_;
     DigestOptions digest_;
     std::string sequenceFileText_;
+    std::vector<ObservedBand> observed_;
 };
 
 }  // namespace tessaly::ui

@@ -120,8 +120,10 @@ TEST(NextDigestTest, RanksTheEntriesThatLeaveLeastAndLeavesOutThoseThatTellNothi
         RankNextDigests(sequence, catalogue, candidates, {}, reading, 5);
     // Gee: 20..29 (10 places) in the fragment of 10, the rest (26) in 90.
     // Cee: 10..40 in 50, 5..9 in the other 50: alike. Tee cuts once.
-    EXPECT_EQ(ranked, (std::vector<NextDigest>{{1, 26}, {3, 26}}));
-    EXPECT_EQ(RankNextDigests(sequence, catalogue, candidates, {}, reading, 1).size(), 1U);
+    const SizeSpan holders{.low = 10, .high = 90};
+    // "Also Gee" has Gee's site: Gee stands for both.
+    EXPECT_EQ(ranked, (std::vector<NextDigest>{{1, 26, holders}}));
+    EXPECT_TRUE(RankNextDigests(sequence, catalogue, candidates, {}, reading, 0).empty());
 }
 
 TEST(LocatedWindowsTest, EveryWindowPassesEveryFragmentItsExplanationsChanged) {

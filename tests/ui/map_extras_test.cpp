@@ -591,8 +591,9 @@ class MapExtrasTest : public QObject {
         QCOMPARE(gelButton->text(), QString("Gel"));
         const QRect window(QPoint(0, 0), map.size());
         QVERIFY(window.contains(gelButton->geometry()));
-        for (const char* other : {"Map", "RadioButton1", "RadioButton2", "FrTable",
-                                  "SaveFragmentsButton", "PointerLabel", "SavePictureButton"}) {
+        for (const char* other :
+             {"Map", "RadioButton1", "RadioButton2", "FrTable", "SaveFragmentsButton",
+              "PointerLabel", "SavePictureButton", "OpenGelButton", "LocateButton"}) {
             QVERIFY2(!gelButton->geometry().intersects(Find<QWidget>(map, other)->geometry()),
                      other);
         }
@@ -605,9 +606,12 @@ class MapExtrasTest : public QObject {
         QVERIFY(!map.Map->isVisible());
         QVERIFY(!Find<QWidget>(map, "FrTable")->isVisible());
 
-        // The same lanes and layout as the drawing's, found by the pointer.
-        const std::vector<GelLane> lanes = BuildGelLanes(
-            main.Session().LoadedSequence(), main.Session().Conditions(), main.Session().Digest());
+        // The same lanes and layout as the drawing's, found by the pointer:
+        // each entry's lane with a lane of the bands read beside it.
+        const std::vector<GelLane> lanes =
+            WithObservedLanes(BuildGelLanes(main.Session().LoadedSequence(),
+                                            main.Session().Conditions(), main.Session().Digest()),
+                              main.Session().Conditions(), {});
         const GelLayout layout = LayOutGel(lanes, gel->width(), gel->height());
         QCOMPARE(lanes[1].name, std::string("DraI"));
         const GelLaneLayout& draI = layout.lanes[1];

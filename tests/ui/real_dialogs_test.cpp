@@ -6,14 +6,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
 
+#include <QLineEdit>
+
 #include "support/temp_folder.h"
+#include "ui/Map.h"
+#include "ui/error_reporter.h"
 #include "ui/file_dialog.h"
+#include "ui/mapping_session.h"
 #include "ui/qt_user_dialogs.h"
 
 namespace tessaly {
@@ -105,6 +111,31 @@ class RealDialogsTest : public QObject {
             }
         });
         QCOMPARE(dialogs.ChooseItem(nullptr, settings), std::optional<std::size_t>());
+    }
+
+    void TheTypeBandsBoxTakesTheSizesTypedForTheLane() {
+        testing::TempFolder work;
+        ui::MappingSession session(work.Path().string());
+        session.ConditionsModel().ReplaceEntries({{"DraI", "TTTAAA", "0", "0", true}});
+        ui::QtUserDialogs dialogs;
+        ui::ErrorReporter errors(dialogs);
+        ui::TMapForm map(session, dialogs, errors);
+        QString prompt;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* edit = box == nullptr ? nullptr : box->findChild<QLineEdit*>();
+            auto* label = box == nullptr ? nullptr : box->findChild<QLabel*>();
+            if (edit == nullptr || label == nullptr) {
+                return;
+            }
+            prompt = label->text();
+            edit->setText("1900 2450");
+            box->accept();
+        });
+        map.TypeBandsButtonClick();
+        QCOMPARE(prompt, QString("Sizes of the bands seen in the lane of DraI (bp):"));
+        QCOMPARE(session.ObservedBands().size(), std::size_t{2});
+        QCOMPARE(session.ObservedBands()[1].size, std::string("2450"));
     }
 };
 

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/locating.h"
+
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "analysis/change_locator.h"
+#include "analysis/located_windows.h"
+#include "analysis/passing_fragments.h"
+#include "analysis/region_builder.h"
+#include "domain/error.h"
+#include "domain/observed_bands.h"
+#include "texts/locate_texts.h"
+#include "ui/map_building.h"
+
+namespace tessaly::ui {
+namespace {
+
+// The name a band read in the window goes by in messages.
+constexpr const char* kBandsRead = "the bands read";
+constexpr std::size_t kNextDigests = 5;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
+LocateOutcome LocateOnSession(const MappingSession& session,
+                              const std::vector<EnzymeEntry>& catalogue, uint64_t memoryBudget) {
+    const ConditionsList& conditions = session.Conditions();
+    const std::vector<ObservedLane> observed =
+        MatchObservedBands(session.ObservedBandsAsSaved(), conditions, kBandsRead);
+    if (observed.empty()) {
+        throw Error(
+            "No band has been read: add the bands the gel showed in the Gel view, or open them");
+    }
+    std::vector<ReadLane> lanes;
+    std::vector<std::size_t> entries;
+    for (const ObservedLane& lane : observed) {
+        const EnzymeEntry& entry = conditions.entries[lane.entryIndex];
+        ReadSizeWindow(entry);  // refuses an empty site as the map does
+        lanes.push_back({entry.site, {lane.sizes.begin(), lane.sizes.end()}});
+        entries.push_back(lane.entryIndex);
+    }
+    const Sequence& sequence = session.LoadedSequence();
+    const BandReading reading;
+    const LocatedChange located = LocateChange(sequence, lanes, session.Digest(), reading, {});
+    if (located.candidates.empty()) {
+        std::vector<std::string> names;
+        for (const std::size_t lane :
+             DisagreeingLanes(sequence, lanes, session.Digest(), reading, {})) {
+            names.push_back(conditions.entries[entries[lane]].name);
+        }
+        throw Error(NoSingleChangeMessage(names));
+    }
+    LocateOutcome outcome;
+    outcome.derived = LocatedConditions(conditions, entries, located);
+    std::string lines;
+    for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
+        lines += LaneFindingLines(conditions.entries[entries[lane]].name, located.lanes[lane]);
+    }
+    const RegionList map = BuildRegions(sequence, outcome.derived,
+                                        {.memoryBudget = memoryBudget, .digest = session.Digest()});
+    lines += BeyondLines(BeyondCandidates(map, located.candidates));
+    outcome.next = RankNextDigests(sequence, catalogue, located.candidates, session.Digest(),
+                                   reading, kNextDigests);
+    outcome.map = CandidateMapOf(session, located.candidates, outcome.derived, Lines(lines),
+                                 "candidate: " + ChangeSummary(located));
+    return outcome;
+}
+
+EnzymeEntry NextDigestEntry(const EnzymeEntry& catalogued, const NextDigest& next) {
+    return {catalogued.name, catalogued.site, std::to_string(next.holders.low - 1),
+            std::to_string(next.holders.high + 1), true};
+}
+
+}  // namespace tessaly::ui

@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading the gel back in the window: bands clicked, typed, opened and
+// saved in the Gel view, and Locate, which writes the windows into the
+// conditions list, shows the candidate stretches and offers the next digest.
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolTip>
+
+#include "analysis/gel_lanes.h"
+#include "analysis/gel_layout.h"
+#include "support/temp_folder.h"
+#include "ui/Map.h"
+#include "ui/Unit2.h"
+#include "ui/gel_view.h"
+#include "window_driver.h"
+
+namespace tessaly {
+
+using testing::Click;
+using testing::Find;
+
+namespace {
+
+void LoadSample(testing::WindowsSession& session) {
+    session.dialogs.fileAnswers.push_back(session.work.File("SEQ/PBAD30.SEQ"));
+    Click(session.main, "ChangeButton");
+    session.dialogs.fileAnswers.push_back(session.work.File("RFL/PBAD30.RFL"));
+    Click(session.main, "OpenRFLButton");
+    Click(session.main, "MapButton");
+}
+
+void Press(QWidget& widget, QPoint point) {
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, point);
+}
+
+void MovePointer(QWidget& widget, QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, point, widget.mapToGlobal(point), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+}
+
+// The gel as the view lays it out, the bands read so far drawn.
+GelLayout LayoutOf(const ui::MappingSession& session, const ui::GelView& gel) {
+    const auto lanes = WithObservedLanes(
+        BuildGelLanes(session.LoadedSequence(), session.Conditions(), session.Digest()),
+        session.Conditions(), session.ObservedBands());
+    return LayOutGel(lanes, gel.width(), gel.height());
+}
+
+std::vector<std::string> SizesRead(const ui::MappingSession& session) {
+    std::vector<std::string> sizes;
+    for (const ObservedBand& band : session.ObservedBands()) {
+        sizes.push_back(band.enzyme + " " + band.size);
+    }
+    return sizes;
+}
+
+}  // namespace
+
+class LocateWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void ClicksInALaneOfBandsSeenAddAndTakeAwayBands() {
+        testing::WindowsSession session;
+        LoadSample(session);
+        ui::TMapForm& map = session.windows.MapForm();
+        Click(map, "RadioButton3");
+        auto* gel = Find<ui::GelView>(map, "GelView");
+        ui::MappingSession& state = session.main.Session();
+        // Lane 2 is DraI's bands seen, right of DraI's lane.
+        const GelLayout layout = LayoutOf(state, *gel);
+        const GelLaneLayout& seen = layout.lanes[2];
+        const QPoint at2000((seen.left + seen.right) / 2, GelRowOf(2000, layout));
+        MovePointer(*gel, at2000);
+        const int64_t size = *GelSizeAtRow(at2000.y(), layout);
+        QCOMPARE(Find<QLabel>(map, "PointerLabel")->text(),
+                 QString("DraI seen: a click adds a band of %1 bp").arg(size));
+        Press(*gel, at2000);
+        QCOMPARE(SizesRead(state), std::vector<std::string>{"DraI " + std::to_string(size)});
+        QCOMPARE(Find<QLabel>(map, "PointerLabel")->text(),
+                 QString("DraI seen: %1 bp; a click takes the band away").arg(size));
+        // The band stands where it was clicked; a click on it takes it away.
+        Press(*gel, at2000);
+        QVERIFY(state.ObservedBands().empty());
+        // Beside the lanes nothing is added.
+        Press(*gel, QPoint(seen.right + 1, at2000.y()));
+        QVERIFY(state.ObservedBands().empty());
+    }
+
+    void TypedBandsReplaceTheLanesBandsAndGoThroughTheSeam() {
+        testing::WindowsSession session;
+        LoadSample(session);
+        ui::TMapForm& map = session.windows.MapForm();
+        ui::MappingSession& state = session.main.Session();
+        state.AddObservedBand("dRAi", 5000);
+        state.AddObservedBand("SspI", 700);
+        session.dialogs.itemAnswers.push_back(0);  // DraI, first of the checked
+        session.dialogs.textAnswers.push_back("1900, 2450");
+        Click(map, "TypeBandsButton");
+        QCOMPARE(session.dialogs.itemCalls.back().items,
+                 (std::vector<std::string>{"DraI", "AvaI", "SspI"}));
+        QCOMPARE(session.dialogs.textCalls.back().defaultText, std::string("5000"));
+        QCOMPARE(SizesRead(state),
+                 (std::vector<std::string>{"DraI 1900", "DraI 2450", "SspI 700"}));
+        // A size that is no integer changes nothing and says why.
+        session.dialogs.itemAnswers.push_back(2);
+        session.dialogs.textAnswers.push_back("700 8OO");
+        Click(map, "TypeBandsButton");
+        QCOMPARE(SizesRead(state),
+                 (std::vector<std::string>{"DraI 1900", "DraI 2450", "SspI 700"}));
+        QCOMPARE(session.dialogs.errors.size(), std::size_t{1});
+        QCOMPARE(session.dialogs.errors.back().text,
+                 std::string("'8OO' is not a valid integer value."));
+    }
+
+    void OpenAndSaveGoThroughTheGelFolderAndRefuseUnknownLanes() {
+        testing::WindowsSession session;
+        LoadSample(session);
+        ui::TMapForm& map = session.windows.MapForm();
+        ui::MappingSession& state = session.main.Session();
+        session.dialogs.fileAnswers.push_back(session.work.File("GEL/MUTANT.GEL"));
+        Click(map, "OpenGelButton");
+        const auto& open = session.dialogs.fileCalls.back();
+        QCOMPARE(open.kind, ui::FileDialogKind::Open);
+        QCOMPARE(open.settings.initialFolder, session.work.File("GEL"));
+        QCOMPARE(open.settings.filter, std::string("Observed Bands|*.GEL"));
+        QCOMPARE(state.ObservedBands().size(), std::size_t{10});
+
+        session.dialogs.fileAnswers.push_back(session.work.File("GEL/COPY.GEL"));
+        Click(map, "SaveGelButton");
+        QCOMPARE(testing::ReadBytes(session.work.File("GEL/COPY.GEL")),
+                 testing::ReadBytes(session.work.File("GEL/MUTANT.GEL")));
+
+        // EcoRI is not checked: the file is refused and the bands stay.
+        testing::WriteBytes(session.work.File("GEL/ECORI.GEL"),
+                            "Enzyme\tObserved Size\r\nDraI\t1900\r\nEcoRI\t4923\r\n");
+        session.dialogs.fileAnswers.push_back(session.work.File("GEL/ECORI.GEL"));
+        Click(map, "OpenGelButton");
+        QCOMPARE(state.ObservedBands().size(), std::size_t{10});
+        QCOMPARE(session.dialogs.errors.back().text,
+                 "Cannot read file " + session.work.File("GEL/ECORI.GEL") +
+                     ": line 3 names 'EcoRI', which is no checked entry.");
+    }
+
+    void LocateWritesTheWindowsShowsTheCandidatesAndOffersTheNextDigest() {
+        testing::WindowsSession session;
+        LoadSample(session);
+        ui::TMapForm& map = session.windows.MapForm();
+        ui::MappingSession& state = session.main.Session();
+        // The chooser holds the catalogue the next digest is taken from.
+        session.dialogs.fileAnswers.push_back(session.work.File("PATTERNS/COMMON.TXT"));
+        session.windows.RChoosing().ChangeButtonClick();
+        session.dialogs.fileAnswers.push_back(session.work.File("GEL/MUTANT.GEL"));
+        Click(map, "OpenGelButton");
+        session.dialogs.itemAnswers.push_back(0);
+        Click(map, "LocateButton");
+        QVERIFY(session.dialogs.errors.empty());
+
+        const std::vector<EnzymeEntry>& entries = state.Conditions().entries;
+        QCOMPARE(entries[0], (EnzymeEntry{"DraI", "TTTAAA", "1147", "1149", true}));
+        QCOMPARE(entries[1], (EnzymeEntry{"AvaI", "CYCGRG", "1797", "1799", true}));
+        QCOMPARE(entries[2], (EnzymeEntry{"SspI", "AATATT", "1357", "1359", true}));
+        QCOMPARE(entries[3].checked, false);
+        QCOMPARE(map.Table().Rows(),
+                 (std::vector<std::vector<std::string>>{{"1", "3079", "4105"}}));
+        // The tooltip tells what each lane showed.
+        const QString tip = map.Table().data(map.Table().index(0, 0), Qt::ToolTipRole).toString();
+        QVERIFY2(tip.contains("DraI: insertion of 1142..1486 bp turns 1148 into the band of 2450"),
+                 qPrintable(tip));
+        QVERIFY2(tip.contains("The windows also let through 3074..3078"), qPrintable(tip));
+
+        // The next digests, best first; the first chosen joins the list.
+        const auto& offered = session.dialogs.itemCalls.back();
+        QCOMPARE(offered.caption, std::string("Next Digest"));
+        QVERIFY(!offered.items.empty());
+        QCOMPARE(entries.size(), std::size_t{6});
+        QCOMPARE(entries.back().checked, true);
+        QVERIFY(QString::fromStdString(offered.items[0])
+                    .startsWith(QString::fromStdString(entries.back().name + " " +
+                                                       entries.back().site + ": ")));
+    }
+
+    void LocateSaysWhyWhenNothingCanBeLocated() {
+        testing::WindowsSession session;
+        LoadSample(session);
+        ui::TMapForm& map = session.windows.MapForm();
+        Click(map, "LocateButton");
+        QCOMPARE(session.dialogs.errors.back().text,
+                 std::string("No band has been read: add the bands the gel showed in the Gel "
+                             "view, or open them."));
+        ui::MappingSession& state = session.main.Session();
+        state.AddObservedBand("DraI", 100);
+        state.AddObservedBand("DraI", 100);
+        state.AddObservedBand("DraI", 100);
+        state.AddObservedBand("DraI", 100);
+        state.AddObservedBand("DraI", 100);
+        const auto before = state.Conditions().entries;
+        Click(map, "LocateButton");
+        QCOMPARE(session.dialogs.errors.back().text,
+                 std::string("No single change explains these bands (lanes that disagree: "
+                             "DraI)"));
+        QCOMPARE(state.Conditions().entries, before);
+    }
+};
+
+}  // namespace tessaly
+
+QTEST_MAIN(tessaly::LocateWindowTest)
+#include "locate_window_test.moc"
