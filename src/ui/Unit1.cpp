@@ -13,8 +13,10 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "domain/error.h"
 #include "domain/size_rule.h"
 #include "files/conditions_file.h"
+#include "files/enzyme_list_file.h"
 #include "files/fragment_export.h"
 #include "files/memory_budget.h"
 #include "files/path_names.h"
@@ -48,6 +50,7 @@ TKMapping::TKMapping(MappingSession& session, UserDialogs& dialogs, ErrorReporte
                      const ShownWindows& shown)
     : OpenDialog1(dialogs, FileDialogKind::Open),
       SaveDialog1(dialogs, FileDialogKind::Save),
+      NextCatalogueDialog(dialogs, FileDialogKind::Open),
       session_(session),
       dialogs_(dialogs),
       errors_(errors),
@@ -55,6 +58,7 @@ TKMapping::TKMapping(MappingSession& session, UserDialogs& dialogs, ErrorReporte
       mapMemoryBudget_([] { return MapMemoryBudget(); }) {
     setObjectName("KMapping");
     setWindowTitle("Tessaly");
+    NextCatalogueDialog.Settings().title = "Catalogue for the Next Digest";
     resize(491, 362);
     BuildControls();
     ConnectHandlers();
@@ -226,30 +230,48 @@ void TKMapping::MapButtonClick() {
 }
 
 // The windows go into the conditions list, the candidates into the map
-// window; then the catalogue of the enzyme chooser offers its best next
-// digests, one of which may join the list.
+// window; then the enzyme chooser's catalogue (or one opened for it, when
+// the chooser holds none) offers its best next digests, one of which may
+// join the list.
 void TKMapping::LocateClick() {
-    LocateOutcome outcome =
-        LocateOnSession(session_, shown_.chooser.ChooserList().entries, mapMemoryBudget_());
+    LocateOutcome outcome = LocateOnSession(session_, mapMemoryBudget_());
     session_.ConditionsModel().ReplaceEntries(outcome.derived.entries);
+    session_.SetLanesLocated(std::move(outcome.lanesRead));
     shown_.map.ShowMap(std::move(outcome.map));
-    if (outcome.next.empty()) {
-        return;
+    ConditionsList opened;
+    const ConditionsList* catalogue = &shown_.chooser.ChooserList();
+    if (catalogue->entries.empty()) {
+        NextCatalogueDialog.SetPlace(DataFolder(session_.WorkFolder(), "PATTERNS"),
+                                     "Text Files|*.TXT", "TXT");
+        if (!NextCatalogueDialog.Execute(&shown_.map)) {
+            return;
+        }
+        ReadEnzymeList(NextCatalogueDialog.FileName(), opened);
+        catalogue = &opened;
     }
-    const std::vector<EnzymeEntry>& catalogue = shown_.chooser.ChooserList().entries;
+    const std::vector<NextDigest> ranked =
+        NextDigestsOf(session_, catalogue->entries, outcome.candidates);
+    if (ranked.empty()) {
+        throw Error("No enzyme of the catalogue would narrow the candidates");
+    }
+    OfferNextDigest(ranked, catalogue->entries);
+}
+
+void TKMapping::OfferNextDigest(const std::vector<NextDigest>& ranked,
+                                const std::vector<EnzymeEntry>& catalogue) {
     ItemChoiceSettings choice{.caption = "Next Digest",
                               .prompt =
                                   "The digests that would narrow the candidates most. "
                                   "Add one to the conditions list:",
                               .items = {}};
-    for (const NextDigest& next : outcome.next) {
+    for (const NextDigest& next : ranked) {
         choice.items.push_back(NextDigestChoice(catalogue[next.entryIndex], next.left));
     }
     const auto chosen = dialogs_.ChooseItem(&shown_.map, choice);
     if (!chosen) {
         return;
     }
-    const NextDigest& next = outcome.next[*chosen];
+    const NextDigest& next = ranked[*chosen];
     std::vector<EnzymeEntry> entries = session_.Conditions().entries;
     entries.push_back(NextDigestEntry(catalogue[next.entryIndex], next));
     session_.ConditionsModel().ReplaceEntries(std::move(entries));

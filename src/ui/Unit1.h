@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/next_digest.h"
 #include "files/sequence_file.h"
 #include "ui/error_reporter.h"
 #include "ui/file_dialog.h"
@@ -83,6 +84,9 @@ class TKMapping : public QWidget {
     QLabel* Label1;
     FileDialog OpenDialog1;
     FileDialog SaveDialog1;
+    // The catalogue Locate ranks the next digest from, when the chooser
+    // holds none.
+    FileDialog NextCatalogueDialog;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -97,6 +101,9 @@ class TKMapping : public QWidget {
     // Asks which record to load from a file of several.
     std::optional<std::size_t> ChooseRecord(const std::string& path,
                                             const std::vector<RecordSummary>& records);
+    // Lists the ranked next digests; the one picked joins the conditions list.
+    void OfferNextDigest(const std::vector<NextDigest>& ranked,
+                         const std::vector<EnzymeEntry>& catalogue);
 
     MappingSession& session_;
     UserDialogs& dialogs_;

@@ -11,6 +11,7 @@
 #include "analysis/region_builder.h"
 #include "domain/error.h"
 #include "domain/observed_bands.h"
+#include "domain/text_case.h"
 #include "texts/locate_texts.h"
 #include "ui/map_building.h"
 
@@ -30,11 +31,26 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The conditions with the lanes the last Locate read checked again: it
+// unchecked those that showed no change, which still tell where the change
+// is not.
+ConditionsList WithLanesLocatedChecked(const MappingSession& session) {
+    ConditionsList conditions = session.Conditions();
+    for (const std::string& name : session.LanesLocated()) {
+        for (EnzymeEntry& entry : conditions.entries) {
+            if (FoldAsciiCase(entry.name) == FoldAsciiCase(name)) {
+                entry.checked = true;
+                break;
+            }
+        }
+    }
+    return conditions;
+}
+
 }  // namespace
 
-LocateOutcome LocateOnSession(const MappingSession& session,
-                              const std::vector<EnzymeEntry>& catalogue, uint64_t memoryBudget) {
-    const ConditionsList& conditions = session.Conditions();
+LocateOutcome LocateOnSession(const MappingSession& session, uint64_t memoryBudget) {
+    const ConditionsList conditions = WithLanesLocatedChecked(session);
     const std::vector<ObservedLane> observed =
         MatchObservedBands(session.ObservedBandsAsSaved(), conditions, kBandsRead);
     if (observed.empty()) {
@@ -69,11 +85,20 @@ LocateOutcome LocateOnSession(const MappingSession& session,
     const RegionList map = BuildRegions(sequence, outcome.derived,
                                         {.memoryBudget = memoryBudget, .digest = session.Digest()});
     lines += BeyondLines(BeyondCandidates(map, located.candidates));
-    outcome.next = RankNextDigests(sequence, catalogue, located.candidates, session.Digest(),
-                                   reading, kNextDigests);
+    outcome.candidates = located.candidates;
+    for (const std::size_t entry : entries) {
+        outcome.lanesRead.push_back(conditions.entries[entry].name);
+    }
     outcome.map = CandidateMapOf(session, located.candidates, outcome.derived, Lines(lines),
                                  "candidate: " + ChangeSummary(located));
     return outcome;
+}
+
+std::vector<NextDigest> NextDigestsOf(const MappingSession& session,
+                                      const std::vector<EnzymeEntry>& catalogue,
+                                      const RegionList& candidates) {
+    return RankNextDigests(session.LoadedSequence(), catalogue, candidates, session.Digest(), {},
+                           kNextDigests);
 }
 
 EnzymeEntry NextDigestEntry(const EnzymeEntry& catalogued, const NextDigest& next) {

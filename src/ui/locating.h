@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "analysis/next_digest.h"
@@ -17,16 +18,23 @@ struct LocateOutcome {
     BuiltMap map;
     // The conditions list with the windows that map the candidates.
     ConditionsList derived;
-    // The catalogue's entries that would narrow them most, best first.
-    std::vector<NextDigest> next;
+    RegionList candidates;
+    // The entries whose lanes were read.
+    std::vector<std::string> lanesRead;
 };
 
 // Locates the change from the bands read, with a gel's usual tolerance (7 %)
-// and smallest band (100 bp), any change of any length. Throws when no
-// band has been read, for a band of no checked entry, and when no single
-// change explains the bands (naming the lanes that disagree).
-LocateOutcome LocateOnSession(const MappingSession& session,
-                              const std::vector<EnzymeEntry>& catalogue, uint64_t memoryBudget);
+// and smallest band (100 bp), any change of any length. A lane is read for
+// each checked entry with bands, and for each lane the last Locate read.
+// Throws when no band has been read, for a band of no such entry, and when
+// no single change explains the bands (naming the lanes that disagree).
+LocateOutcome LocateOnSession(const MappingSession& session, uint64_t memoryBudget);
+
+// The catalogue's entries whose lanes would narrow the candidates most, best
+// first, read with the same tolerance and smallest band.
+std::vector<NextDigest> NextDigestsOf(const MappingSession& session,
+                                      const std::vector<EnzymeEntry>& catalogue,
+                                      const RegionList& candidates);
 
 // The entry a ranked next digest adds to the conditions list: checked, with
 // a window just wider than its fragments that hold the candidates.

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "domain/digest_options.h"
@@ -75,6 +76,10 @@ class MappingSession : public QObject {
     void ReplaceObservedBands(const std::string& entry, const std::vector<int32_t>& sizes);
     // The bands as Save would write them: each on the line it would take.
     std::vector<ObservedBand> ObservedBandsAsSaved() const;
+    // The entries whose lanes the last Locate read. Locate unchecks those
+    // that showed no change, and reads them again all the same.
+    const std::vector<std::string>& LanesLocated() const { return lanesLocated_; }
+    void SetLanesLocated(std::vector<std::string> names) { lanesLocated_ = std::move(names); }
 
   signals:
     void SequenceChanged();
@@ -92,6 +97,7 @@ class MappingSession : public QObject {
     DigestOptions digest_;
     std::string sequenceFileText_;
     std::vector<ObservedBand> observed_;
+    std::vector<std::string> lanesLocated_;
 };
 
 }  // namespace tessaly::ui

@@ -184,6 +184,51 @@ class LocateWindowTest : public QObject {
                                                        entries.back().site + ": ")));
     }
 
+    void LocateAsksForACatalogueWhenTheChooserHoldsNone() {
+        testing::WindowsSession session;
+        LoadSample(session);
+        ui::TMapForm& map = session.windows.MapForm();
+        session.dialogs.fileAnswers.push_back(session.work.File("GEL/MUTANT.GEL"));
+        Click(map, "OpenGelButton");
+        // Cancelled: the candidates stand, no digest is offered.
+        Click(map, "LocateButton");
+        QCOMPARE(session.dialogs.fileCalls.back().settings.title,
+                 std::string("Catalogue for the Next Digest"));
+        QCOMPARE(session.dialogs.fileCalls.back().settings.initialFolder,
+                 session.work.File("PATTERNS"));
+        QVERIFY(session.dialogs.itemCalls.empty());
+        QCOMPARE(map.Table().Rows().size(), std::size_t{1});
+        // Given one, its best digests are offered; none picked, none added.
+        session.dialogs.fileAnswers.push_back(session.work.File("PATTERNS/COMMON.TXT"));
+        Click(map, "LocateButton");
+        QCOMPARE(session.dialogs.itemCalls.size(), std::size_t{1});
+        QCOMPARE(session.main.Session().Conditions().entries.size(), std::size_t{5});
+        QVERIFY(session.dialogs.errors.empty());
+    }
+
+    void ALaneThatShowedNoChangeIsReadAgainThoughUnchecked() {
+        testing::WindowsSession session;
+        LoadSample(session);
+        ui::TMapForm& map = session.windows.MapForm();
+        ui::MappingSession& state = session.main.Session();
+        // A DraI site lost (1148 joined to 1911, or to 1864 within the
+        // tolerance), or broken into by a short insertion or deletion; AvaI
+        // as predicted.
+        state.ReplaceObservedBands("DraI", {3059, 1864});
+        state.ReplaceObservedBands("AvaI", {1168, 1798, 1957});
+        Click(map, "LocateButton");
+        QVERIFY(session.dialogs.errors.empty());
+        QCOMPARE(state.Conditions().entries[0].checked, true);
+        QCOMPARE(state.Conditions().entries[1].checked, false);  // AvaI showed no change
+        const auto first = map.Table().Rows();
+        QCOMPARE(first, (std::vector<std::vector<std::string>>{{"1", "2958", "3079"},
+                                                               {"2", "4112", "4227"}}));
+        // Read again, though unchecked now: the same answer, no complaint.
+        Click(map, "LocateButton");
+        QVERIFY(session.dialogs.errors.empty());
+        QCOMPARE(map.Table().Rows(), first);
+    }
+
     void LocateSaysWhyWhenNothingCanBeLocated() {
         testing::WindowsSession session;
         LoadSample(session);
