@@ -25,42 +25,70 @@ bool FragmentsExplainBands(std::vector<int64_t> fragments, std::vector<int64_t> 
     return SortedFragmentsExplainBands(fragments, bands, reading);
 }
 
+// Only the states next to the bands that may hold a fragment can follow
+// it (and, for a short one, those before it), so each step visits a few
+// states, not all of them.
 bool SortedFragmentsExplainBands(std::span<const int64_t> fragments, std::span<const int64_t> bands,
                                  const BandReading& reading, std::optional<std::size_t> spared) {
     const std::size_t count = bands.size();
-    // held[j + 1]: bands 0..j are held and none above them (held[0]: none).
+    // held[j]: bands 0..j-1 are held and none above them; all of them lie
+    // from `low` to `high`, and `next` holds none between steps.
     std::vector<char> held(count + 1, 0);
+    std::vector<char> next(count + 1, 0);
     held[0] = 1;
+    std::size_t low = 0;
+    std::size_t high = 0;
     // A spared band may be passed over empty.
-    const auto passSpared = [&](std::vector<char>& states) {
-        if (spared && *spared < count && states[*spared] != 0) {
+    const auto passSpared = [&](std::vector<char>& states, std::size_t& top) {
+        if (spared && *spared < count && *spared <= top && states[*spared] != 0) {
             states[*spared + 1] = 1;
+            top = std::max(top, *spared + 1);
         }
     };
-    passSpared(held);
-    std::vector<char> next(count + 1);
+    passSpared(held, high);
     for (const int64_t fragment : fragments) {
+        // The bands that may hold it: within tolerance x fragment of it.
+        const int64_t off = fragment * reading.toleranceMillipercent / 100'000;
+        const auto first = static_cast<std::size_t>(
+            std::lower_bound(bands.begin(), bands.end(), fragment - off) - bands.begin());
+        const auto end = static_cast<std::size_t>(
+            std::upper_bound(bands.begin(), bands.end(), fragment + off) - bands.begin());
         const bool mayBeMissing = fragment < reading.smallest;
-        std::fill(next.begin(), next.end(), 0);
-        for (std::size_t state = 0; state <= count; ++state) {
+        std::size_t nextLow = mayBeMissing ? low : count + 1;
+        std::size_t nextHigh = mayBeMissing ? high : 0;
+        if (mayBeMissing) {
+            std::copy(held.begin() + static_cast<std::ptrdiff_t>(low),
+                      held.begin() + static_cast<std::ptrdiff_t>(high) + 1,
+                      next.begin() + static_cast<std::ptrdiff_t>(low));
+        }
+        // Into the highest band held (state j, band j - 1), or the first one
+        // not yet held (state j to j + 1, band j).
+        for (std::size_t state = std::max(low, first); state <= std::min(high, end); ++state) {
             if (held[state] == 0) {
                 continue;
             }
-            if (mayBeMissing) {
+            if (state > first && state <= end) {
                 next[state] = 1;
+                nextLow = std::min(nextLow, state);
+                nextHigh = std::max(nextHigh, state);
             }
-            // Into the highest band held, or the first one not yet held.
-            if (state > 0 && BandHolds(bands[state - 1], fragment, reading)) {
-                next[state] = 1;
-            }
-            if (state < count && BandHolds(bands[state], fragment, reading)) {
+            if (state < end) {
                 next[state + 1] = 1;
+                nextLow = std::min(nextLow, state + 1);
+                nextHigh = std::max(nextHigh, state + 1);
             }
         }
-        passSpared(next);
+        std::fill(held.begin() + static_cast<std::ptrdiff_t>(low),
+                  held.begin() + static_cast<std::ptrdiff_t>(high) + 1, 0);
+        if (nextLow > nextHigh) {
+            return false;  // no way left
+        }
         held.swap(next);
+        low = nextLow;
+        high = nextHigh;
+        passSpared(held, high);
     }
-    return held[count] != 0;
+    return high == count && held[count] != 0;
 }
 
 // From |band - s| x 100 000 <= tolerance x s, solved for s on either side.

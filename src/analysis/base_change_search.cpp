@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 
 #include "analysis/iupac.h"
 #include "analysis/site_finder.h"
@@ -27,8 +28,9 @@ class BaseChangeSweep {
     void Run();
 
   private:
+    // Positions 1 to n + the longest site, round the origin.
     char LetterAt(int64_t position) const {
-        return sequence_[static_cast<std::size_t>((position - 1) % n_)];
+        return extended_[static_cast<std::size_t>(position - 1)];
     }
     // Whether the window from `start` (any turn) matches a pattern, with the
     // base at `changed` read as `letter`.
@@ -36,13 +38,17 @@ class BaseChangeSweep {
     bool WindowFits(int64_t start, int64_t length) const {
         return !digest_.linear || (start >= 1 && start + length - 1 <= n_);
     }
+    std::vector<int64_t> NearStarts(const std::string& pattern) const;
     void MarkNearOccurrences(const LaneSite& site, std::vector<int64_t>& places) const;
     // Whether the lanes explain their bands with the base at x read as
     // `letter`; false when no lane's digest changes.
     bool TryChange(int64_t x, char letter, bool& changesSome);
-    bool LaneTakes(std::size_t lane, int64_t x, char letter, bool& changed);
+    bool CutsMove(std::size_t lane, int64_t x, char letter, std::vector<int64_t>& before,
+                  std::vector<int64_t>& after) const;
+    bool LaneTakes(std::size_t lane, int64_t x, const std::vector<int64_t>& after);
 
     const Sequence& sequence_;
+    std::string extended_;
     int64_t n_;
     DigestOptions digest_;
     std::vector<LaneFit>& lanes_;
@@ -53,6 +59,11 @@ class BaseChangeSweep {
         SizeSpan touched;
     };
     std::vector<std::vector<Pending>> pending_;
+    // Per lane, for the change tried: its occurrences where it is, before
+    // and after, and whether they differ.
+    std::vector<std::vector<int64_t>> before_;
+    std::vector<std::vector<int64_t>> after_;
+    std::vector<char> cutsMoved_;
 };
 
 BaseChangeSweep::BaseChangeSweep(const Sequence& sequence, const std::vector<std::string>& sites,
@@ -63,7 +74,10 @@ BaseChangeSweep::BaseChangeSweep(const Sequence& sequence, const std::vector<std
       digest_(digest),
       lanes_(lanes),
       recorder_(recorder),
-      pending_(lanes.size()) {
+      pending_(lanes.size()),
+      before_(lanes.size()),
+      after_(lanes.size()),
+      cutsMoved_(lanes.size(), 0) {
     for (const std::string& site : sites) {
         LaneSite lane{.patterns = {site}, .length = static_cast<int64_t>(site.size())};
         const std::string other = ReverseComplement(site);
@@ -71,6 +85,17 @@ BaseChangeSweep::BaseChangeSweep(const Sequence& sequence, const std::vector<std
             lane.patterns.push_back(other);
         }
         sites_.push_back(std::move(lane));
+    }
+    // The windows around a change at x start from x - m + 1, and read up to
+    // two sites' lengths past the origin.
+    std::size_t longest = 0;
+    for (const std::string& site : sites) {
+        longest = std::max(longest, site.size());
+    }
+    extended_ = sequence;
+    while (extended_.size() < sequence.size() + 2 * longest) {
+        extended_ += sequence.substr(
+            0, std::min(sequence.size(), sequence.size() + 2 * longest - extended_.size()));
     }
 }
 
@@ -90,6 +115,39 @@ bool BaseChangeSweep::Matches(const LaneSite& site, int64_t start, int64_t chang
     return false;
 }
 
+// The starts of the windows one letter off the pattern or matching it: one
+// of its halves then matches exactly, which the site search finds quickly.
+// Sites too short to halve usefully are tried at every start.
+std::vector<int64_t> BaseChangeSweep::NearStarts(const std::string& pattern) const {
+    const auto m = static_cast<int64_t>(pattern.size());
+    const int64_t last = digest_.linear ? n_ - m + 1 : n_;
+    std::vector<int64_t> starts;
+    if (m < 4) {
+        for (int64_t start = 1; start <= last; ++start) {
+            starts.push_back(start);
+        }
+        return starts;
+    }
+    const auto half = static_cast<std::size_t>(m / 2);
+    PositionTable hits;
+    for (const bool right : {false, true}) {
+        FindSites(right ? std::string_view(pattern).substr(half)
+                        : std::string_view(pattern).substr(0, half),
+                  sequence_, hits);
+        for (int64_t i = 1; i <= hits.Count(); ++i) {
+            int64_t start =
+                hits[static_cast<std::size_t>(i)] - (right ? static_cast<int64_t>(half) : 0);
+            start = (start - 1 + n_) % n_ + 1;
+            if (start <= last) {
+                starts.push_back(start);
+            }
+        }
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    return starts;
+}
+
 // In an occurrence every base may matter; one letter off one, the base that
 // differs.
 void BaseChangeSweep::MarkNearOccurrences(const LaneSite& site,
@@ -98,9 +156,8 @@ void BaseChangeSweep::MarkNearOccurrences(const LaneSite& site,
     if (m == 0 || m > n_) {
         return;
     }
-    const int64_t starts = digest_.linear ? n_ - m + 1 : n_;
     for (const std::string& pattern : site.patterns) {
-        for (int64_t start = 1; start <= starts; ++start) {
+        for (const int64_t start : NearStarts(pattern)) {
             int64_t misses = 0;
             int64_t missed = 0;
             for (int64_t k = 0; k < m && misses < 2; ++k) {
@@ -152,22 +209,24 @@ void BaseChangeSweep::Run() {
     }
 }
 
+// The lanes the change leaves alone are asked first, as that costs nothing:
+// one that the unchanged digest does not explain rules the change out.
 bool BaseChangeSweep::TryChange(int64_t x, char letter, bool& changesSome) {
     changesSome = false;
-    bool every = true;
+    bool unchangedFit = true;
     for (std::size_t lane = 0; lane < lanes_.size(); ++lane) {
         pending_[lane].clear();
-        bool changed = false;
-        if (!LaneTakes(lane, x, letter, changed)) {
-            every = false;
-        }
-        changesSome = changesSome || changed;
-        if (!every && changesSome) {
+        cutsMoved_[lane] = CutsMove(lane, x, letter, before_[lane], after_[lane]);
+        changesSome = changesSome || cutsMoved_[lane];
+        unchangedFit = unchangedFit && (cutsMoved_[lane] || lanes_[lane].UnchangedExplains());
+    }
+    if (!changesSome || !unchangedFit) {
+        return false;
+    }
+    for (std::size_t lane = 0; lane < lanes_.size(); ++lane) {
+        if (cutsMoved_[lane] && !LaneTakes(lane, x, after_[lane])) {
             return false;
         }
-    }
-    if (!every || !changesSome) {
-        return false;
     }
     for (std::size_t lane = 0; lane < lanes_.size(); ++lane) {
         for (const Pending& pending : pending_[lane]) {
@@ -177,16 +236,14 @@ bool BaseChangeSweep::TryChange(int64_t x, char letter, bool& changesSome) {
     return true;
 }
 
-// The occurrences that can change start at x - m + 1 .. x. The fragments
-// from the last cut before them to the first after x are replaced by those
-// the mutant's cuts there form.
-bool BaseChangeSweep::LaneTakes(std::size_t lane, int64_t x, char letter, bool& changed) {
-    LaneFit& fit = lanes_[lane];
-    const LaneCuts& cuts = fit.Cuts();
+// The occurrences that can change start at x - m + 1 .. x: those there
+// before and after, and whether they differ.
+bool BaseChangeSweep::CutsMove(std::size_t lane, int64_t x, char letter,
+                               std::vector<int64_t>& before, std::vector<int64_t>& after) const {
     const LaneSite& site = sites_[lane];
     const int64_t m = site.length;
-    std::vector<int64_t> before;
-    std::vector<int64_t> after;
+    before.clear();
+    after.clear();
     for (int64_t start = x - m + 1; start <= x; ++start) {
         const int64_t at = (start - 1 + n_) % n_ + 1;  // on the circle
         if (m == 0 || m > n_ || !WindowFits(start, m) || (digest_.linear && at == 1)) {
@@ -199,10 +256,15 @@ bool BaseChangeSweep::LaneTakes(std::size_t lane, int64_t x, char letter, bool& 
             after.push_back(start);
         }
     }
-    changed = before != after;
-    if (!changed) {
-        return fit.UnchangedExplains();
-    }
+    return before != after;
+}
+
+// The fragments from the last cut before the changed occurrences to the
+// first after x are replaced by those the mutant's cuts there form.
+bool BaseChangeSweep::LaneTakes(std::size_t lane, int64_t x, const std::vector<int64_t>& after) {
+    LaneFit& fit = lanes_[lane];
+    const LaneCuts& cuts = fit.Cuts();
+    const int64_t m = sites_[lane].length;
     std::vector<int64_t> formed;
     int64_t first = 0;
     int64_t last = 0;

@@ -7,7 +7,6 @@
 #include "analysis/base_change_search.h"
 #include "analysis/change_recorder.h"
 #include "analysis/indel_search.h"
-#include "analysis/passing_fragments.h"
 #include "analysis/run_fits.h"
 #include "analysis/site_finder.h"
 
@@ -26,9 +25,9 @@ LocatedChange LocateChange(const Sequence& sequence, const std::vector<ReadLane>
     std::vector<std::string> sites;
     std::vector<bool> unchanged;
     PositionTable occurrences;
-    const auto bitmaps = BitmapsForSearches(sequence, lanes.size(), digest);
     for (const ReadLane& lane : lanes) {
-        FindSites(lane.site, sequence, bitmaps ? &*bitmaps : nullptr, occurrences, digest);
+        // A few rare sites: the bitmaps would cost more than they save.
+        FindSites(lane.site, sequence, nullptr, occurrences, digest);
         fits.emplace_back(LaneCuts(occurrences, n, static_cast<int64_t>(lane.site.size())),
                           lane.bands, reading);
         sites.push_back(lane.site);

@@ -2,9 +2,9 @@
 #include "analysis/next_digest.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "analysis/passing_fragments.h"
 #include "analysis/site_finder.h"
@@ -28,22 +28,30 @@ struct Holder {
 // Each fragment's size and the candidate places it holds, for those that
 // hold some.
 std::vector<Holder> Holders(const LaneCuts& cuts, const RegionList& candidates) {
-    std::map<int64_t, Holder> held;  // by fragment
+    // Met in ascending order, each fragment once, but the one across the
+    // origin, which the first and the last runs may both meet.
+    std::vector<std::pair<int64_t, Holder>> held;  // by fragment
     for (const Region& run : candidates) {
         int64_t from = run.First;
         while (from <= run.Last) {
             const int64_t fragment = cuts.LastAtMost(from);
             const int64_t end = std::min<int64_t>(run.Last, cuts.At(fragment + 1) - 1);
-            Holder& holder = held[cuts.Wrapped(fragment)];
-            holder.size = cuts.FragmentSize(fragment);
-            holder.candidates += end - from + 1;
+            const int64_t index = cuts.Wrapped(fragment);
+            if (held.empty() || held.back().first != index) {
+                held.push_back({index, {.size = cuts.FragmentSize(fragment)}});
+            }
+            held.back().second.candidates += end - from + 1;
             from = end + 1;
         }
     }
     std::vector<Holder> holders;
     holders.reserve(held.size());
-    for (const auto& [fragment, holder] : held) {
-        holders.push_back(holder);
+    for (const auto& [index, holder] : held) {
+        if (!holders.empty() && index == held.front().first && &holder != &held.front().second) {
+            holders.front().candidates += holder.candidates;
+        } else {
+            holders.push_back(holder);
+        }
     }
     return holders;
 }

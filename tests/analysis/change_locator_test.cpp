@@ -171,6 +171,46 @@ TEST(ChangeLocatorTest, AgreesWithThePlainModelOnSmallMolecules) {
     EXPECT_GT(found, 300);
 }
 
+TEST(ChangeLocatorTest, AgreesWithThePlainModelForLongerSitesOnRepetitiveMolecules) {
+    // Over two letters mostly, sites of four letters and more occur, and
+    // occur one letter off, often: the windows a base change can make or
+    // break are found from their halves.
+    static constexpr const char* kLongerSites[] = {"GAGA",  "AGGA",  "GANGA",
+                                                   "GGAAG", "RGAGY", "AGGAGA"};
+    std::mt19937 random(404);
+    int found = 0;
+    for (int round = 0; round < 1500; ++round) {
+        Sequence sequence(8 + random() % 33, 'A');
+        for (char& letter : sequence) {
+            letter = "AGAGAGCT"[random() % 8];
+        }
+        const DigestOptions digest = testing::kEveryDigest[random() % 4];
+        const BandReading reading{.toleranceMillipercent = static_cast<int32_t>(random() % 10'000),
+                                  .smallest = 1 + static_cast<int64_t>(random() % 4)};
+        const ChangeSearch search{
+            .insertions = false, .deletions = random() % 2 == 0, .baseChanges = true, .size = {}};
+        PlainChange change = RandomChange(sequence, digest, {}, random);
+        change.kind = ChangeKind::BaseChange;
+        std::vector<ReadLane> lanes;
+        for (std::size_t count = 1 + random() % 2; count > 0; --count) {
+            const std::string site = kLongerSites[random() % std::size(kLongerSites)];
+            std::vector<int64_t> bands = SomeBands(site, sequence, digest, change, reading, random);
+            if (!bands.empty()) {
+                lanes.push_back({site, std::move(bands)});
+            }
+        }
+        if (lanes.empty()) {
+            continue;
+        }
+        const RegionList expected =
+            testing::PlainCandidates(sequence, lanes, digest, reading, search);
+        ASSERT_EQ(LocateChange(sequence, lanes, digest, reading, search).candidates, expected)
+            << "round " << round << " " << sequence;
+        found += expected.empty() ? 0 : 1;
+    }
+    EXPECT_GT(found, 200);
+}
+
 // The size of the fragment of the unchanged digest that holds `place`.
 int64_t HolderSize(const std::string& site, const Sequence& sequence, const DigestOptions& digest,
                    int64_t place) {
