@@ -165,8 +165,9 @@ std::vector<CommandSpec> MakeTable() {
          .positionals = {kSequence,
                          {"CONDITIONS", "the conditions file, as the window saves it"},
                          {"OBSERVED",
-                          "the observed bands file: a line \"Enzyme\tObserved Size\", then "
-                          "one line per band seen, an entry's name and the band's size"}},
+                          "the observed bands file (the window's Save Gel writes one): a header "
+                          "line, then one line per band seen, an entry's name, a tab and the "
+                          "band's size in bp"}},
          .options = WithSequenceOptions(
              {{.longName = "--tolerance",
                .valueName = "PERCENT",

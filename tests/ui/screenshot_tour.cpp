@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Walks through the sample session (load pBAD30, open its conditions, Build
 // Map) and saves pictures of the main window, of the map window, of its gel
-// view and of the chooser filtered to unique cutters, for the documentation. Usage: screenshot_tour
-// EXAMPLES_FOLDER OUTPUT_FOLDER
+// view, of the chooser filtered to unique cutters, and of the sample
+// mutant's gel read back and located, for the documentation. Usage:
+// screenshot_tour EXAMPLES_FOLDER OUTPUT_FOLDER
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +20,9 @@
 #include <filesystem>
 
 #include "scripted_dialogs.h"
+#include "ui/Map.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
 #include "ui/windows.h"
 
 int main(int argc, char** argv) {
@@ -66,6 +72,23 @@ int main(int argc, char** argv) {
     chooser.move(80, 80);
     QTest::qWait(300);
     saved = saved && chooser.grab().save(folder + "/chooser-unique-cutters.png");
+    chooser.CancelButton->click();
+
+    // The mutant's gel read back beside the predicted lanes, then Locate:
+    // the candidate stretch, with the pointer over it.
+    tessaly::ui::TMapForm& map = windows.MapForm();
+    map.RadioButton3->click();
+    dialogs.fileAnswers.push_back((std::filesystem::current_path() / "GEL/MUTANT.GEL").string());
+    map.OpenGelButton->click();
+    QTest::qWait(200);
+    saved = saved && map.grab().save(folder + "/gel-read-back.png");
+    map.LocateButton->click();             // the next digest offered is left unchosen
+    const QPoint overCandidate(138, 293);  // position 3600
+    QMouseEvent move(QEvent::MouseMove, overCandidate, map.Map->mapToGlobal(overCandidate),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(map.Map, &move);
+    QTest::qWait(200);
+    saved = saved && map.grab().save(folder + "/located.png");
     if (!saved || !dialogs.errors.empty()) {
         std::fputs("screenshot_tour: the pictures could not be made\n", stderr);
         return 1;
