@@ -216,7 +216,7 @@ bool BaseChangeSweep::TryChange(int64_t x, char letter, bool& changesSome) {
     bool unchangedFit = true;
     for (std::size_t lane = 0; lane < lanes_.size(); ++lane) {
         pending_[lane].clear();
-        cutsMoved_[lane] = CutsMove(lane, x, letter, before_[lane], after_[lane]);
+        cutsMoved_[lane] = CutsMove(lane, x, letter, before_[lane], after_[lane]) ? 1 : 0;
         changesSome = changesSome || cutsMoved_[lane];
         unchangedFit = unchangedFit && (cutsMoved_[lane] || lanes_[lane].UnchangedExplains());
     }

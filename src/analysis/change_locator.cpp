@@ -42,7 +42,13 @@ LocatedChange LocateChange(const Sequence& sequence, const std::vector<ReadLane>
     if (search.baseChanges) {
         SearchBaseChanges(sequence, sites, digest, fits, recorder);
     }
-    return recorder.Finish(unchanged);
+    LocatedChange located = recorder.Finish(unchanged);
+    for (std::size_t lane = 0; lane < fits.size(); ++lane) {
+        located.lanes[lane].predicted.assign(fits[lane].Predicted().begin(),
+                                             fits[lane].Predicted().end());
+        located.lanes[lane].bands.assign(fits[lane].Bands().begin(), fits[lane].Bands().end());
+    }
+    return located;
 }
 
 namespace {

@@ -61,6 +61,10 @@ struct LaneExplanation {
 
 // What the search found for one read lane.
 struct LaneFinding {
+    // The lane's predicted fragments (the loaded molecule's digest) and the
+    // bands read, ascending.
+    std::vector<int64_t> predicted{};
+    std::vector<int64_t> bands{};
     // The digest of the loaded molecule already explains the lane.
     bool unchangedExplains = false;
     // Every way a candidate change explains it, one per kind, changed and

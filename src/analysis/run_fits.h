@@ -40,6 +40,7 @@ class LaneFit {
 
     const LaneCuts& Cuts() const { return cuts_; }
     std::span<const int64_t> Bands() const { return bands_; }
+    std::span<const int64_t> Predicted() const { return sorted_; }
     bool UnchangedExplains() const { return unchangedExplains_; }
 
     // The fragments from cut `first` to cut `last` replaced by one, which

@@ -55,7 +55,8 @@ std::string ExplanationText(const LaneExplanation& explanation) {
 }
 
 std::string LaneFindingLines(const std::string& name, const LaneFinding& finding) {
-    std::string lines;
+    std::string lines = name + ": predicted " + Joined(finding.predicted, ", ") + "; seen " +
+                        Joined(finding.bands, ", ") + "\n";
     if (finding.unchangedExplains) {
         lines += name + ": no change seen\n";
     }

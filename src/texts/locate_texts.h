@@ -19,9 +19,9 @@ namespace tessaly {
 // 711".
 std::string ExplanationText(const LaneExplanation& explanation);
 
-// What a lane shows, LF-ended lines: "EcoRI: no change seen" when the
-// loaded molecule's digest already explains it, then "EcoRI: " and each
-// explanation.
+// What a lane shows, LF-ended lines: "DraI: predicted 1148, 1864, 1911;
+// seen 1900, 2450", then "DraI: no change seen" when the loaded molecule's
+// digest already explains it, and "DraI: " and each explanation.
 std::string LaneFindingLines(const std::string& name, const LaneFinding& finding);
 
 // Where the windows let through more than the explanations need, one

@@ -49,6 +49,7 @@ TEST(CliLocate, WritesTheCandidatesAsAReportWithTheDerivedConditions) {
               "Gee\tG\t69\t71\r\n"
               "Next digest\nTee\tT\t40\n");
     EXPECT_EQ(run.err,
+              "Gee: predicted 30, 70; seen 30, 90\n"
               "Gee: insertion of 15..26 bp turns 70 into the band of 90\n"
               "The windows also let through 20..20\n");
     EXPECT_EQ(ReadBytes(derived), kHeader + "Yes\tGee\tG\t69\t71\r\nNo\tTee\tT\t0\t0\r\n");
