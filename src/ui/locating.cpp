@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/locating.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -47,12 +48,30 @@ ConditionsList WithLanesLocatedChecked(const MappingSession& session) {
     return conditions;
 }
 
+// The bands the Gel view shows: those of checked entries. An entry
+// unchecked since its bands were read hides them, and they take no part.
+std::vector<ObservedBand> BandsOfCheckedEntries(const MappingSession& session,
+                                                const ConditionsList& conditions) {
+    std::vector<std::string> checked;
+    for (const EnzymeEntry& entry : conditions.entries) {
+        if (entry.checked) {
+            checked.push_back(FoldAsciiCase(entry.name));
+        }
+    }
+    std::vector<ObservedBand> bands = session.ObservedBandsAsSaved();
+    std::erase_if(bands, [&](const ObservedBand& band) {
+        return std::find(checked.begin(), checked.end(), FoldAsciiCase(band.enzyme)) ==
+               checked.end();
+    });
+    return bands;
+}
+
 }  // namespace
 
 LocateOutcome LocateOnSession(const MappingSession& session, uint64_t memoryBudget) {
     const ConditionsList conditions = WithLanesLocatedChecked(session);
     const std::vector<ObservedLane> observed =
-        MatchObservedBands(session.ObservedBandsAsSaved(), conditions, kBandsRead);
+        MatchObservedBands(BandsOfCheckedEntries(session, conditions), conditions, kBandsRead);
     if (observed.empty()) {
         throw Error(
             "No band has been read: add the bands the gel showed in the Gel view, or open them");

@@ -25,9 +25,10 @@ struct LocateOutcome {
 
 // Locates the change from the bands read, with a gel's usual tolerance (7 %)
 // and smallest band (100 bp), any change of any length. A lane is read for
-// each checked entry with bands, and for each lane the last Locate read.
-// Throws when no band has been read, for a band of no such entry, and when
-// no single change explains the bands (naming the lanes that disagree).
+// each checked entry with bands, and for each lane the last Locate read;
+// the bands of other entries, which the Gel view does not show, take no
+// part. Throws when no band has been read and when no single change
+// explains the bands (naming the lanes that disagree).
 LocateOutcome LocateOnSession(const MappingSession& session, uint64_t memoryBudget);
 
 // The catalogue's entries whose lanes would narrow the candidates most, best

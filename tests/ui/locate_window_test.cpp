@@ -249,6 +249,14 @@ class LocateWindowTest : public QObject {
                  std::string("No single change explains these bands (lanes that disagree: "
                              "DraI)"));
         QCOMPARE(state.Conditions().entries, before);
+
+        // The bands of an entry unchecked since are not shown, and not read.
+        state.ReplaceObservedBands("DraI", {});
+        state.AddObservedBand("EcoRI", 4923);
+        Click(map, "LocateButton");
+        QCOMPARE(session.dialogs.errors.back().text,
+                 std::string("No band has been read: add the bands the gel showed in the Gel "
+                             "view, or open them."));
     }
 };
 
