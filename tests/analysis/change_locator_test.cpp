@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,38 @@ std::vector<int64_t> SomeBands(const std::string& site, const Sequence& sequence
     }
 }
 
+// One to `most` lanes of sites drawn from `sites`, each with some bands.
+std::vector<ReadLane> SomeLanes(std::span<const char* const> sites, std::size_t most,
+                                const Sequence& sequence, const DigestOptions& digest,
+                                const PlainChange& change, const BandReading& reading,
+                                std::mt19937& random) {
+    std::vector<ReadLane> lanes;
+    for (std::size_t count = 1 + random() % most; count > 0; --count) {
+        const std::string site = sites[random() % sites.size()];
+        std::vector<int64_t> bands = SomeBands(site, sequence, digest, change, reading, random);
+        if (!bands.empty()) {
+            lanes.push_back({site, std::move(bands)});
+        }
+    }
+    return lanes;
+}
+
+// The search's candidates against the plain model's; `found` counts the
+// cases with some candidate.
+::testing::AssertionResult AgreesWithThePlainModel(const Sequence& sequence,
+                                                   const std::vector<ReadLane>& lanes,
+                                                   const DigestOptions& digest,
+                                                   const BandReading& reading,
+                                                   const ChangeSearch& search, int& found) {
+    const RegionList expected = testing::PlainCandidates(sequence, lanes, digest, reading, search);
+    found += expected.empty() ? 0 : 1;
+    if (LocateChange(sequence, lanes, digest, reading, search).candidates == expected) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << sequence << " linear " << digest.linear << " both " << digest.bothStrands;
+}
+
 TEST(ChangeLocatorTest, AgreesWithThePlainModelOnSmallMolecules) {
     std::mt19937 random(2020);
     int found = 0;
@@ -149,24 +182,12 @@ TEST(ChangeLocatorTest, AgreesWithThePlainModelOnSmallMolecules) {
                                   .smallest = 1 + static_cast<int64_t>(random() % 6)};
         const ChangeSearch search = RandomSearch(n, random);
         const PlainChange change = RandomChange(sequence, digest, search, random);
-        std::vector<ReadLane> lanes;
-        for (std::size_t count = 1 + random() % 3; count > 0; --count) {
-            const std::string site =
-                testing::kShortSites[random() % std::size(testing::kShortSites)];
-            std::vector<int64_t> bands = SomeBands(site, sequence, digest, change, reading, random);
-            if (!bands.empty()) {
-                lanes.push_back({site, std::move(bands)});
-            }
+        const std::vector<ReadLane> lanes =
+            SomeLanes(testing::kShortSites, 3, sequence, digest, change, reading, random);
+        if (!lanes.empty()) {
+            ASSERT_TRUE(AgreesWithThePlainModel(sequence, lanes, digest, reading, search, found))
+                << "round " << round;
         }
-        if (lanes.empty()) {
-            continue;
-        }
-        const RegionList expected =
-            testing::PlainCandidates(sequence, lanes, digest, reading, search);
-        ASSERT_EQ(LocateChange(sequence, lanes, digest, reading, search).candidates, expected)
-            << "round " << round << " " << sequence << " linear " << digest.linear << " both "
-            << digest.bothStrands;
-        found += expected.empty() ? 0 : 1;
     }
     EXPECT_GT(found, 300);
 }
@@ -191,22 +212,12 @@ TEST(ChangeLocatorTest, AgreesWithThePlainModelForLongerSitesOnRepetitiveMolecul
             .insertions = false, .deletions = random() % 2 == 0, .baseChanges = true, .size = {}};
         PlainChange change = RandomChange(sequence, digest, {}, random);
         change.kind = ChangeKind::BaseChange;
-        std::vector<ReadLane> lanes;
-        for (std::size_t count = 1 + random() % 2; count > 0; --count) {
-            const std::string site = kLongerSites[random() % std::size(kLongerSites)];
-            std::vector<int64_t> bands = SomeBands(site, sequence, digest, change, reading, random);
-            if (!bands.empty()) {
-                lanes.push_back({site, std::move(bands)});
-            }
+        const std::vector<ReadLane> lanes =
+            SomeLanes(kLongerSites, 2, sequence, digest, change, reading, random);
+        if (!lanes.empty()) {
+            ASSERT_TRUE(AgreesWithThePlainModel(sequence, lanes, digest, reading, search, found))
+                << "round " << round;
         }
-        if (lanes.empty()) {
-            continue;
-        }
-        const RegionList expected =
-            testing::PlainCandidates(sequence, lanes, digest, reading, search);
-        ASSERT_EQ(LocateChange(sequence, lanes, digest, reading, search).candidates, expected)
-            << "round " << round << " " << sequence;
-        found += expected.empty() ? 0 : 1;
     }
     EXPECT_GT(found, 200);
 }
