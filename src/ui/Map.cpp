@@ -104,6 +104,12 @@ TMapForm::TMapForm(MappingSession& session, UserDialogs& dialogs, ErrorReporter&
     ConnectClick(SaveGelButton, errors_, this, [this] { SaveGelButtonClick(); });
     ConnectClick(TypeBandsButton, errors_, this, [this] { TypeBandsButtonClick(); });
     ConnectClick(LocateButton, errors_, this, [this] { LocateButtonClick(); });
+    connect(&session_, &MappingSession::SequenceChanged, this,
+            [this] { MarkStale("the sequence was changed"); });
+    connect(&session_, &MappingSession::DigestChanged, this,
+            [this] { MarkStale("the options were changed"); });
+    connect(&session_, &MappingSession::ConditionsChanged, this,
+            [this] { MarkStale("the conditions were changed"); });
     connect(&session_, &MappingSession::ObservedChanged, this, [this] {
         if (gelDrawn_) {
             errors_.Run(this, [this] { DrawGel(); });
@@ -177,6 +183,11 @@ void TMapForm::BuildGelControls() {
     TypeBandsButton->setGeometry(352, 476, 100, 25);
     LocateButton = NamedButton(this, "LocateButton", "Locate");
     LocateButton->setGeometry(480, 476, 120, 25);
+    // Over the top of the views, shown only while the map is out of date.
+    StaleLabel = NamedLabel(this, "StaleLabel", "");
+    StaleLabel->setGeometry(8, 0, kMapPictureWidth, 20);
+    StaleLabel->setStyleSheet("background: #fff3b0; color: black; padding-left: 4px;");
+    StaleLabel->hide();
     OpenGelDialog.Settings().title = "Open Gel";
     SaveGelDialog.Settings().title = "Save Gel";
 }
@@ -191,7 +202,8 @@ void TMapForm::ShowMap(BuiltMap map) {
     // was drawn from.
     pictureMap_ = std::move(map);
     gelDrawn_ = false;
-    PointerLabel->clear();
+    StaleLabel->hide();
+    ShowPointerLine({});
     SavePictureButton->setEnabled(true);
     RadioButton1->setChecked(true);
 }
@@ -307,7 +319,20 @@ void TMapForm::GelClick(const QPoint& point) {
     } else if (spot->size) {
         session_.AddObservedBand(spot->entry, *spot->size);
     }
-    PointerLabel->setText(GelPointerText(point));
+    ShowPointerLine(GelPointerText(point));
+}
+
+void TMapForm::ShowPointerLine(const QString& text) {
+    PointerLabel->setText(text.isEmpty() ? ToQt(pictureMap_.emptyReason) : text);
+}
+
+void TMapForm::MarkStale(const char* what) {
+    if (picture_.isNull()) {
+        return;  // no map shown yet
+    }
+    StaleLabel->setText(QString("The map no longer matches: %1.").arg(what));
+    StaleLabel->show();
+    StaleLabel->raise();
 }
 
 void TMapForm::FollowPointer(QEvent& event, QWidget& view,
@@ -315,11 +340,11 @@ void TMapForm::FollowPointer(QEvent& event, QWidget& view,
                              const std::function<QString(const QPoint&)>& toolTip) {
     switch (event.type()) {
         case QEvent::MouseMove:
-            PointerLabel->setText(readout(static_cast<QMouseEvent&>(event).position().toPoint()));
+            ShowPointerLine(readout(static_cast<QMouseEvent&>(event).position().toPoint()));
             break;
         case QEvent::Leave:
         case QEvent::Hide:
-            PointerLabel->clear();
+            ShowPointerLine({});
             break;
         case QEvent::ToolTip: {
             const auto& help = static_cast<QHelpEvent&>(event);

@@ -71,6 +71,9 @@ class TMapForm : public QWidget {
     void GelClick(const QPoint& point);
     // Asks for the change to be located from the bands read.
     void LocateButtonClick();
+    // Says above the views that the map shown no longer matches, and what
+    // changed ("the options were changed"), until the next map is shown.
+    void MarkStale(const char* what);
 
     QLabel* Map;
     QRadioButton* RadioButton1;
@@ -85,6 +88,7 @@ class TMapForm : public QWidget {
     QPushButton* SaveGelButton;
     QPushButton* TypeBandsButton;
     QPushButton* LocateButton;
+    QLabel* StaleLabel;
     FileDialog SaveDialog1;
     FileDialog SavePictureDialog;
     FileDialog OpenGelDialog;
@@ -103,6 +107,9 @@ class TMapForm : public QWidget {
     // Draws the gel of the map with the bands read so far.
     void DrawGel();
     QString GelPointerText(const QPoint& point) const;
+    // The pointer line: what is under the pointer, or, where nothing is,
+    // why the map is empty.
+    void ShowPointerLine(const QString& text);
     void Draw(const RegionList& regions, int32_t n);
     // The sequence position under a point of `Map`, if the point lies on the
     // drawn image.

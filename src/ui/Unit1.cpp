@@ -22,6 +22,7 @@
 #include "files/path_names.h"
 #include "files/sequence_file.h"
 #include "texts/locate_texts.h"
+#include "texts/map_state_texts.h"
 #include "ui/Filez.h"
 #include "ui/Map.h"
 #include "ui/Unit2.h"
@@ -62,6 +63,7 @@ TKMapping::TKMapping(MappingSession& session, UserDialogs& dialogs, ErrorReporte
     resize(491, 362);
     BuildControls();
     ConnectHandlers();
+    ShowWhatIsLoaded();
 }
 
 void TKMapping::BuildControls() {
@@ -102,6 +104,9 @@ void TKMapping::BuildControls() {
         "that is not a palindrome (BsaI GGTCTC) is otherwise missed on the other strand.");
     OpenRFLButton = NamedButton(this, "OpenRFLButton", "Open RFL");
     SaveRFLButton = NamedButton(this, "SaveRFLButton", "Save RFL");
+    // Under everything, last in the focus chain: what is loaded, as the box
+    // above may be typed over.
+    LoadedLabel = NamedLabel(this, "LoadedLabel", "");
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);
@@ -123,6 +128,7 @@ void TKMapping::BuildControls() {
     files->addWidget(SaveRFLButton);
     files->addStretch();
     grid->addLayout(files, 4, 0);
+    grid->addWidget(LoadedLabel, 5, 0, 1, 2);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 1);
 
@@ -148,7 +154,13 @@ void TKMapping::ConnectHandlers() {
     }
     connect(SeqFileEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { session_.SetSequenceFileText(FromQt(text)); });
-    connect(&session_, &MappingSession::SequenceChanged, this, [this] { ShowLoadedTopology(); });
+    connect(&session_, &MappingSession::SequenceChanged, this, [this] {
+        ShowLoadedTopology();
+        ShowWhatIsLoaded();
+    });
+    connect(&session_, &MappingSession::DigestChanged, this, [this] { ShowWhatIsLoaded(); });
+    connect(DistinctCheckBox, &QCheckBox::toggled, this,
+            [this] { shown_.map.MarkStale("the options were changed"); });
     connect(&shown_.map, &TMapForm::LocateRequested, this,
             [this] { errors_.Run(&shown_.map, [this] { LocateClick(); }); });
 }
@@ -161,6 +173,13 @@ void TKMapping::ShowLoadedTopology() {
     // The session has the topology already; the box only shows it.
     const QSignalBlocker quiet(LinearCheckBox);
     LinearCheckBox->setChecked(session_.Digest().linear);
+}
+
+void TKMapping::ShowWhatIsLoaded() {
+    const Sequence& sequence = session_.LoadedSequence();
+    LoadedLabel->setText(
+        ToQt(LoadedSequenceLine(session_.LoadedFileName(), session_.LoadedFacts(),
+                                static_cast<int64_t>(sequence.size()), session_.Digest().linear)));
 }
 
 void TKMapping::ChangeButtonClick() {

@@ -82,6 +82,7 @@ class TKMapping : public QWidget {
     QPushButton* OpenRFLButton;
     QPushButton* SaveRFLButton;
     QLabel* Label1;
+    QLabel* LoadedLabel;
     FileDialog OpenDialog1;
     FileDialog SaveDialog1;
     // The catalogue Locate ranks the next digest from, when the chooser
@@ -98,6 +99,8 @@ class TKMapping : public QWidget {
     DigestOptions DigestOfBoxes() const;
     // A load sets the Linear box from what its record says.
     void ShowLoadedTopology();
+    // The line under the list: the file, record, length and topology.
+    void ShowWhatIsLoaded();
     // Asks which record to load from a file of several.
     std::optional<std::size_t> ChooseRecord(const std::string& path,
                                             const std::vector<RecordSummary>& records);

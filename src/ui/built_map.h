@@ -38,6 +38,8 @@ struct BuiltMap {
     GelMaker makeGel{};
     // Added to the pointer line over a region (what a located change was).
     std::string note{};
+    // Why the map has no region, naming the entry; empty when it has some.
+    std::string emptyReason{};
 };
 
 }  // namespace tessaly::ui

@@ -4,10 +4,12 @@
 #include <string>
 #include <utility>
 
+#include "analysis/empty_map.h"
 #include "analysis/region_builder.h"
 #include "domain/error.h"
 #include "texts/feature_texts.h"
 #include "texts/fragment_texts.h"
+#include "texts/map_state_texts.h"
 
 namespace tessaly::ui {
 
@@ -68,6 +70,14 @@ BuiltMap BuildMapOf(const MappingSession& session, bool distinct, uint64_t memor
     map.explain = ExplainerOf(session, map);
     map.features = FeatureNamerOf(session);
     map.makeGel = GelMakerOf(session, map);
+    if (map.regions.empty()) {
+        const auto cause =
+            WhyTheMapIsEmpty(session.LoadedSequence(), session.Conditions(), map.digest);
+        if (cause) {
+            map.emptyReason =
+                EmptyMapLine(session.Conditions().entries[cause->entryIndex], cause->kind);
+        }
+    }
     return map;
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "domain/text_case.h"
+#include "files/path_names.h"
 
 namespace tessaly::ui {
 
@@ -41,6 +42,7 @@ bool MappingSession::LoadSequenceFile(const std::string& path, const RecordChoos
     try {
         loaded = tessaly::LoadSequenceFile(path, choose, sequence_, facts_, progress);
     } catch (...) {
+        loadedFileName_.clear();
         emit SequenceChanged();
         throw;
     }
@@ -49,6 +51,7 @@ bool MappingSession::LoadSequenceFile(const std::string& path, const RecordChoos
         return false;
     }
     digest_.linear = facts_.topology == Topology::Linear;
+    loadedFileName_ = FileNameOf(path);
     emit SequenceChanged();
     return true;
 }

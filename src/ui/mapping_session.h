@@ -36,6 +36,8 @@ class MappingSession : public QObject {
     const std::string& WorkFolder() const { return workFolder_; }
 
     const Sequence& LoadedSequence() const { return sequence_; }
+    // The name of the file the sequence came from; empty when none is.
+    const std::string& LoadedFileName() const { return loadedFileName_; }
     const SequenceFacts& LoadedFacts() const { return facts_; }
     // Goes up with every load that replaces the sequence, failed ones
     // included, so that what was made from one sequence can tell it is
@@ -92,6 +94,7 @@ class MappingSession : public QObject {
     Sequence sequence_;
     SequenceFacts facts_;
     uint64_t loadGeneration_ = 0;
+    std::string loadedFileName_;
     ConditionsList conditions_;
     EnzymeListModel conditionsModel_;
     DigestOptions digest_;

@@ -11,6 +11,8 @@
 #include "texts/feature_texts.h"
 #include "texts/fragment_texts.h"
 #include "texts/gel_texts.h"
+#include "texts/locate_texts.h"
+#include "texts/map_state_texts.h"
 #include "texts/suggestion_texts.h"
 
 namespace tessaly {
@@ -123,6 +125,56 @@ TEST(SuggestionTextsTest, AStepNamesItsFragmentWindowAndMap) {
     EXPECT_EQ(NoSuggestionLine(100, 200),
               "No enzyme of the catalogue makes the map of 100..200 smaller than the whole "
               "sequence\n");
+}
+
+TEST(MapStateTextsTest, WhatIsLoadedNamesTheRecordOfAFileOfSeveral) {
+    SequenceFacts facts;
+    EXPECT_EQ(LoadedSequenceLine("", facts, 0, false), "No sequence loaded");
+    EXPECT_EQ(LoadedSequenceLine("PBAD30.SEQ", facts, 4923, false),
+              "PBAD30.SEQ: 4923 bp, circular");
+    facts.recordCount = 3;
+    facts.recordNumber = 2;
+    facts.recordName = "pUC19";
+    EXPECT_EQ(LoadedSequenceLine("VECTORS.gb", facts, 2686, true),
+              "VECTORS.gb, record 2 of 3 (pUC19): 2686 bp, linear");
+    facts.recordName.clear();
+    EXPECT_EQ(LoadedSequenceLine("VECTORS.fasta", facts, 2686, false),
+              "VECTORS.fasta, record 2 of 3: 2686 bp, circular");
+}
+
+TEST(LocateTextsTest, ExplanationsSayWhatBecameOfTheChangedFragments) {
+    struct Case {
+        LaneExplanation explanation;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {{.kind = ChangeKind::Insertion,
+          .changed = {70},
+          .band = 90,
+          .sizeLow = 15,
+          .sizeHigh = 26},
+         "insertion of 15..26 bp turns 70 into the band of 90"},
+        {{.kind = ChangeKind::Deletion, .changed = {30, 70}, .sizeLow = 5, .sizeHigh = 5},
+         "deletion of 5 bp turns 30 + 70 into a fragment too short to show"},
+        {{.kind = ChangeKind::BaseChange, .changed = {1911}, .formed = {711, 1200}},
+         "base change turns 1911 into 711 + 1200"},
+        {{.kind = ChangeKind::BaseChange, .changed = {}, .formed = {4923}},
+         "base change turns the uncut circle into 4923"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExplanationText(c.explanation), c.text);
+    }
+    LocatedChange located;
+    located.lanes.resize(2);
+    located.lanes[0].explanations = {cases[0].explanation, cases[2].explanation};
+    located.lanes[1].explanations = {{.kind = ChangeKind::Insertion,
+                                      .changed = {50},
+                                      .band = 80,
+                                      .sizeLow = 20,
+                                      .sizeHigh = 40}};
+    EXPECT_EQ(ChangeSummary(located), "insertion of 15..40 bp or base change");
+    EXPECT_EQ(NoSingleChangeMessage({"EcoRI", "BamHI"}),
+              "No single change explains these bands (lanes that disagree: EcoRI, BamHI)");
 }
 
 }  // namespace

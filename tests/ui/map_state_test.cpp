@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A map that says what it is: the map window's line when the map shown no
+// longer matches what would build it, its line naming the entry that left a
+// map empty, and the main window's line saying what is loaded.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "support/temp_folder.h"
+#include "ui/Map.h"
+#include "window_driver.h"
+
+namespace tessaly {
+
+using testing::Click;
+using testing::Find;
+
+namespace {
+
+void LoadSample(testing::WindowsSession& session) {
+    session.dialogs.fileAnswers.push_back(session.work.File("SEQ/PBAD30.SEQ"));
+    Click(session.main, "ChangeButton");
+    session.dialogs.fileAnswers.push_back(session.work.File("RFL/PBAD30.RFL"));
+    Click(session.main, "OpenRFLButton");
+}
+
+QString Stale(ui::TMapForm& map) {
+    auto* line = Find<QLabel>(map, "StaleLabel");
+    return line->isVisibleTo(&map) ? line->text() : QString();
+}
+
+}  // namespace
+
+class MapStateTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void TheMapSaysWhenItNoLongerMatches() {
+        struct Case {
+            const char* what;
+            void (*change)(testing::WindowsSession&);
+            QString line;
+        };
+        const std::vector<Case> cases = {
+            {"Distinct regions ticked",
+             [](testing::WindowsSession& s) { Click(s.main, "DistinctCheckBox"); },
+             "The map no longer matches: the options were changed."},
+            {"Both strands ticked",
+             [](testing::WindowsSession& s) { Click(s.main, "BothStrandsCheckBox"); },
+             "The map no longer matches: the options were changed."},
+            {"an entry unchecked",
+             [](testing::WindowsSession& s) {
+                 auto& model = s.main.Session().ConditionsModel();
+                 model.setData(model.index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+             },
+             "The map no longer matches: the conditions were changed."},
+            {"another sequence loaded",
+             [](testing::WindowsSession& s) {
+                 s.dialogs.fileAnswers.push_back(s.work.File("SEQ/PPCP1.SEQ"));
+                 Click(s.main, "ChangeButton");
+             },
+             "The map no longer matches: the sequence was changed."},
+        };
+        for (const Case& c : cases) {
+            testing::WindowsSession session;
+            LoadSample(session);
+            ui::TMapForm& map = session.windows.MapForm();
+            QCOMPARE(Stale(map), QString());
+            Click(session.main, "MapButton");
+            QCOMPARE(Stale(map), QString());
+            c.change(session);
+            QVERIFY2(Stale(map) == c.line, c.what);
+            // The next map matches again.
+            Click(session.main, "MapButton");
+            QVERIFY2(Stale(map).isEmpty(), c.what);
+        }
+    }
+
+    void AnEmptyMapNamesTheEntryThatEmptiedIt() {
+        struct Case {
+            std::vector<EnzymeEntry> entries;
+            QString line;
+        };
+        const std::vector<Case> cases = {
+            {{{"DraI", "tttaaa", "0", "5000", true}},
+             "A site written in lower case matches nothing: tttaaa"},
+            {{{"NotI", "GCGGCCGC", "0", "5000", true}}, "NotI has no site in the sequence"},
+            {{{"AvaI", "CYCGRG", "0", "0", true}},
+             "No fragment of AvaI lies strictly between 0 and 0"},
+        };
+        for (const Case& c : cases) {
+            testing::WindowsSession session;
+            LoadSample(session);
+            session.main.Session().ConditionsModel().ReplaceEntries(c.entries);
+            Click(session.main, "MapButton");
+            ui::TMapForm& map = session.windows.MapForm();
+            auto* line = Find<QLabel>(map, "PointerLabel");
+            QCOMPARE(line->text(), c.line);
+            QCOMPARE(map.Table().rowCount(), 0);
+            // The pointer's readout takes the line while it is over the
+            // picture, and gives it back when it leaves.
+            const QPoint over(100, 100);
+            QMouseEvent move(QEvent::MouseMove, over, map.Map->mapToGlobal(over), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(map.Map, &move);
+            QVERIFY(line->text().startsWith("Position "));
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(map.Map, &leave);
+            QCOMPARE(line->text(), c.line);
+        }
+        // A map with regions says nothing of the kind.
+        testing::WindowsSession session;
+        LoadSample(session);
+        Click(session.main, "MapButton");
+        QCOMPARE(Find<QLabel>(session.windows.MapForm(), "PointerLabel")->text(), QString());
+    }
+
+    void TheMainWindowSaysWhatIsLoaded() {
+        testing::WindowsSession session;
+        auto* loaded = Find<QLabel>(session.main, "LoadedLabel");
+        QCOMPARE(loaded->text(), QString("No sequence loaded"));
+        LoadSample(session);
+        QCOMPARE(loaded->text(), QString("PBAD30.SEQ: 4923 bp, circular"));
+        Click(session.main, "LinearCheckBox");
+        QCOMPARE(loaded->text(), QString("PBAD30.SEQ: 4923 bp, linear"));
+        // A failed load leaves nothing loaded, and says so.
+        testing::WriteBytes(session.work.File("SEQ/BAD.gb"), "LOCUS       broken\n");
+        session.dialogs.fileAnswers.push_back(session.work.File("SEQ/BAD.gb"));
+        Click(session.main, "ChangeButton");
+        QCOMPARE(loaded->text(), QString("No sequence loaded"));
+    }
+};
+
+}  // namespace tessaly
+
+QTEST_MAIN(tessaly::MapStateTest)
+#include "map_state_test.moc"
