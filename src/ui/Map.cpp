@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolTip>
 #include <cstring>
@@ -104,6 +105,9 @@ TMapForm::TMapForm(MappingSession& session, UserDialogs& dialogs, ErrorReporter&
     ConnectClick(SaveGelButton, errors_, this, [this] { SaveGelButtonClick(); });
     ConnectClick(TypeBandsButton, errors_, this, [this] { TypeBandsButtonClick(); });
     ConnectClick(LocateButton, errors_, this, [this] { LocateButtonClick(); });
+    // Escape closes the window, as its close box does; the map stays.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
     connect(&session_, &MappingSession::SequenceChanged, this,
             [this] { MarkStale("the sequence was changed"); });
     connect(&session_, &MappingSession::DigestChanged, this,

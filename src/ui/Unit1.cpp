@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -161,8 +162,23 @@ void TKMapping::ConnectHandlers() {
     connect(&session_, &MappingSession::DigestChanged, this, [this] { ShowWhatIsLoaded(); });
     connect(DistinctCheckBox, &QCheckBox::toggled, this,
             [this] { shown_.map.MarkStale("the options were changed"); });
+    ConnectShortcuts();
     connect(&shown_.map, &TMapForm::LocateRequested, this,
             [this] { errors_.Run(&shown_.map, [this] { LocateClick(); }); });
+}
+
+// The keys a desktop program answers: each presses its button, so it does
+// exactly what the button does, failures included.
+void TKMapping::ConnectShortcuts() {
+    const auto press = [this](const QKeySequence& keys, QPushButton* button, QWidget* within) {
+        auto* shortcut = new QShortcut(keys, within);
+        shortcut->setContext(within == this ? Qt::WindowShortcut : Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    };
+    press(QKeySequence(Qt::Key_F5), MapButton, this);
+    press(QKeySequence(QKeySequence::Save), SaveRFLButton, this);
+    press(QKeySequence(QKeySequence::Open), OpenRFLButton, this);
+    press(QKeySequence(Qt::Key_Delete), DelButton, ListView1);
 }
 
 DigestOptions TKMapping::DigestOfBoxes() const {

@@ -95,6 +95,7 @@ class TKMapping : public QWidget {
   private:
     void BuildControls();
     void ConnectHandlers();
+    void ConnectShortcuts();
     // The digest the check boxes ask for.
     DigestOptions DigestOfBoxes() const;
     // A load sets the Linear box from what its record says.

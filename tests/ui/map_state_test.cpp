@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTreeView>
 
 #include "support/temp_folder.h"
 #include "ui/Map.h"
@@ -116,6 +118,46 @@ class MapStateTest : public QObject {
         LoadSample(session);
         Click(session.main, "MapButton");
         QCOMPARE(Find<QLabel>(session.windows.MapForm(), "PointerLabel")->text(), QString());
+    }
+
+    void KeysDoWhatTheirButtonsDo() {
+        testing::WindowsSession session;
+        QVERIFY(QTest::qWaitForWindowExposed(&session.main));
+        LoadSample(session);
+        ui::TMapForm& map = session.windows.MapForm();
+        // Keys go to the active window, as they do on a desktop.
+        const auto active = [](QWidget& window) {
+            window.activateWindow();
+            return QTest::qWaitForWindowActive(&window);
+        };
+        // F5 builds the map.
+        QVERIFY(active(session.main));
+        QTest::keyClick(&session.main, Qt::Key_F5);
+        QVERIFY(map.isVisible());
+        QCOMPARE(map.Table().rowCount(), 2);
+        // Escape closes the map window; the map stays.
+        QVERIFY(active(map));
+        QTest::keyClick(&map, Qt::Key_Escape);
+        QVERIFY(!map.isVisible());
+        QCOMPARE(map.Table().rowCount(), 2);
+        // Ctrl+S saves the list, Ctrl+O opens one, through the file dialogs.
+        session.dialogs.fileAnswers.push_back(session.work.File("RFL/SAVED.RFL"));
+        QVERIFY(active(session.main));
+        QTest::keyClick(&session.main, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(testing::ReadBytes(session.work.File("RFL/SAVED.RFL")),
+                 testing::ReadBytes(session.work.File("RFL/PBAD30.RFL")));
+        session.dialogs.fileAnswers.push_back(std::nullopt);
+        const std::size_t asked = session.dialogs.fileCalls.size();
+        QTest::keyClick(&session.main, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(session.dialogs.fileCalls.size(), asked + 1);
+        QCOMPARE(session.dialogs.fileCalls.back().kind, ui::FileDialogKind::Open);
+        // Delete takes the selected entries out of the list that has the focus.
+        auto* list = Find<QTreeView>(session.main, "ListView1");
+        list->setFocus();
+        list->selectionModel()->select(session.main.Session().ConditionsModel().index(3, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(session.main.Session().Conditions().entries.size(), std::size_t{4});
     }
 
     void TheMainWindowSaysWhatIsLoaded() {
