@@ -21,25 +21,17 @@ namespace tessaly {
 
 using testing::Click;
 using testing::Find;
+using testing::MovePointer;
 
 namespace {
 
 void LoadSample(testing::WindowsSession& session) {
-    session.dialogs.fileAnswers.push_back(session.work.File("SEQ/PBAD30.SEQ"));
-    Click(session.main, "ChangeButton");
-    session.dialogs.fileAnswers.push_back(session.work.File("RFL/PBAD30.RFL"));
-    Click(session.main, "OpenRFLButton");
+    testing::OpenSample(session);
     Click(session.main, "MapButton");
 }
 
 void Press(QWidget& widget, QPoint point) {
     QTest::mouseClick(&widget, Qt::LeftButton, {}, point);
-}
-
-void MovePointer(QWidget& widget, QPoint point) {
-    QMouseEvent move(QEvent::MouseMove, point, widget.mapToGlobal(point), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &move);
 }
 
 // The gel as the view lays it out, the bands read so far drawn.

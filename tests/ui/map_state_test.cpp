@@ -22,13 +22,6 @@ using testing::Find;
 
 namespace {
 
-void LoadSample(testing::WindowsSession& session) {
-    session.dialogs.fileAnswers.push_back(session.work.File("SEQ/PBAD30.SEQ"));
-    Click(session.main, "ChangeButton");
-    session.dialogs.fileAnswers.push_back(session.work.File("RFL/PBAD30.RFL"));
-    Click(session.main, "OpenRFLButton");
-}
-
 QString Stale(ui::TMapForm& map) {
     auto* line = Find<QLabel>(map, "StaleLabel");
     return line->isVisibleTo(&map) ? line->text() : QString();
@@ -68,7 +61,7 @@ class MapStateTest : public QObject {
         };
         for (const Case& c : cases) {
             testing::WindowsSession session;
-            LoadSample(session);
+            testing::OpenSample(session);
             ui::TMapForm& map = session.windows.MapForm();
             QCOMPARE(Stale(map), QString());
             Click(session.main, "MapButton");
@@ -95,7 +88,7 @@ class MapStateTest : public QObject {
         };
         for (const Case& c : cases) {
             testing::WindowsSession session;
-            LoadSample(session);
+            testing::OpenSample(session);
             session.main.Session().ConditionsModel().ReplaceEntries(c.entries);
             Click(session.main, "MapButton");
             ui::TMapForm& map = session.windows.MapForm();
@@ -105,9 +98,7 @@ class MapStateTest : public QObject {
             // The pointer's readout takes the line while it is over the
             // picture, and gives it back when it leaves.
             const QPoint over(100, 100);
-            QMouseEvent move(QEvent::MouseMove, over, map.Map->mapToGlobal(over), Qt::NoButton,
-                             Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(map.Map, &move);
+            testing::MovePointer(*map.Map, over);
             QVERIFY(line->text().startsWith("Position "));
             QEvent leave(QEvent::Leave);
             QApplication::sendEvent(map.Map, &leave);
@@ -115,7 +106,7 @@ class MapStateTest : public QObject {
         }
         // A map with regions says nothing of the kind.
         testing::WindowsSession session;
-        LoadSample(session);
+        testing::OpenSample(session);
         Click(session.main, "MapButton");
         QCOMPARE(Find<QLabel>(session.windows.MapForm(), "PointerLabel")->text(), QString());
     }
@@ -123,7 +114,7 @@ class MapStateTest : public QObject {
     void KeysDoWhatTheirButtonsDo() {
         testing::WindowsSession session;
         QVERIFY(QTest::qWaitForWindowExposed(&session.main));
-        LoadSample(session);
+        testing::OpenSample(session);
         ui::TMapForm& map = session.windows.MapForm();
         // Keys go to the active window, as they do on a desktop.
         const auto active = [](QWidget& window) {
@@ -164,7 +155,7 @@ class MapStateTest : public QObject {
         testing::WindowsSession session;
         auto* loaded = Find<QLabel>(session.main, "LoadedLabel");
         QCOMPARE(loaded->text(), QString("No sequence loaded"));
-        LoadSample(session);
+        testing::OpenSample(session);
         QCOMPARE(loaded->text(), QString("PBAD30.SEQ: 4923 bp, circular"));
         Click(session.main, "LinearCheckBox");
         QCOMPARE(loaded->text(), QString("PBAD30.SEQ: 4923 bp, linear"));

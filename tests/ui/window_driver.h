@@ -7,8 +7,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStringList>
 #include <QTest>
 #include <filesystem>
@@ -51,6 +53,22 @@ Control* Find(QWidget& window, const char* name) {
 inline void Click(QWidget& window, const char* button) {
     QAbstractButton* control = Find<QAbstractButton>(window, button);
     QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
+}
+
+// Loads the sample sequence, pBAD30, and opens its conditions, as the
+// README's first map does up to Build Map.
+inline void OpenSample(WindowsSession& session) {
+    session.dialogs.fileAnswers.push_back(session.work.File("SEQ/PBAD30.SEQ"));
+    Click(session.main, "ChangeButton");
+    session.dialogs.fileAnswers.push_back(session.work.File("RFL/PBAD30.RFL"));
+    Click(session.main, "OpenRFLButton");
+}
+
+// Moves the pointer to a point of the widget, as the mouse does.
+inline void MovePointer(QWidget& widget, QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, point, widget.mapToGlobal(point), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
 }
 
 // Clicks a header section in its middle, away from the resize handles at
