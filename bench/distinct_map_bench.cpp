@@ -12,6 +12,7 @@
 #include "analysis/site_finder.h"
 #include "bench_conditions.h"
 #include "bench_data.h"
+#include "domain/error.h"
 
 namespace {
 
@@ -72,6 +73,27 @@ void BM_DistinctRebaseMapBothStrands(benchmark::State& state) {
     state.counters["regions"] = static_cast<double>(regions.size());
 }
 BENCHMARK(BM_DistinctRebaseMapBothStrands)->Arg(5'000'000)->Unit(benchmark::kMillisecond);
+
+// The written map of the same entries cannot fit: the cuts they share make
+// each shared position a region 2^k - 2 times over. The time is how long the
+// build takes to say so, within a budget of 4 GiB.
+void BM_WrittenRebaseMapOutOfMemory(benchmark::State& state) {
+    Workload workload;
+    if (!MakeWorkload(state, workload)) {
+        return;
+    }
+    const tessaly::MapOptions options{.memoryBudget = uint64_t{4} << 30};
+    for (auto _ : state) {
+        try {
+            tessaly::BuildRegions(workload.sequence, workload.conditions, options);
+            state.SkipWithError("the written map fitted");
+            return;
+        } catch (const tessaly::Error& error) {
+            benchmark::DoNotOptimize(error.what());
+        }
+    }
+}
+BENCHMARK(BM_WrittenRebaseMapOutOfMemory)->Arg(5'000'000)->Unit(benchmark::kMillisecond);
 
 void BM_RebaseSitesAlone(benchmark::State& state) {
     Workload workload;

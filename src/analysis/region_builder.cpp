@@ -7,6 +7,7 @@
 
 #include "analysis/distinct_map.h"
 #include "analysis/passing_fragments.h"
+#include "analysis/repeat_bound.h"
 #include "analysis/repeat_census.h"
 #include "domain/error.h"
 
@@ -178,7 +179,8 @@ bool Multiplies(const RegionList& current, const RegionList& fragments) {
 // The written build: each checked entry in turn narrows the map so far.
 // Once repeats start to multiply, the later steps are counted ahead, so
 // that a map too large for the budget fails at once rather than after
-// filling the memory step by step.
+// filling the memory step by step; a map whose repeats explode is proved
+// too large from a few positions before the whole count is tried.
 RegionList BuildInListOrder(const Sequence& sequence, const ConditionsList& conditions,
                             const MapOptions& options) {
     RegionList current = WholeSequence(sequence);
@@ -198,9 +200,13 @@ RegionList BuildInListOrder(const Sequence& sequence, const ConditionsList& cond
         }
         const RegionList fragments = source.Of(entry);
         if (!countedAhead && Multiplies(current, fragments)) {
-            CheckWrittenStepsFit(
-                current, fragments, entries.subspan(i + 1),
-                [&](const EnzymeEntry& later) { return source.Of(later); }, options.memoryBudget);
+            const auto fragmentsOf = [&](const EnzymeEntry& later) { return source.Of(later); };
+            if (RepeatsSurelyOutgrow(current, fragments, entries.subspan(i + 1), fragmentsOf,
+                                     SequenceLength(sequence), options.memoryBudget)) {
+                throw Error("Out of memory");
+            }
+            CheckWrittenStepsFit(current, fragments, entries.subspan(i + 1), fragmentsOf,
+                                 options.memoryBudget);
             countedAhead = true;
         }
         IntersectRegions(current, fragments, scratch, options);

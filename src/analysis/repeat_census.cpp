@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "analysis/capped_count.h"
 #include "domain/error.h"
 
 namespace tessaly {
@@ -15,12 +16,6 @@ struct Copies {
     Region region;
     uint64_t count = 0;
 };
-
-// Counts never pass `cap`, so no sum or product can overflow; any count at
-// the cap already fails the budget.
-uint64_t CappedAdd(uint64_t a, uint64_t b, uint64_t cap) {
-    return b >= cap - std::min(a, cap) ? cap : a + b;
-}
 
 class Census {
   public:
@@ -36,7 +31,8 @@ class Census {
 
     // One written step: fails as the build would, then moves on.
     void Step(const RegionList& fragments) {
-        std::vector<Copies> next;
+        std::vector<Copies>& next = next_;
+        next.clear();
         uint64_t nextLength = 0;
         std::size_t low = 0;
         for (const Copies& q : list_) {
@@ -74,6 +70,7 @@ class Census {
     uint64_t budget_;
     uint64_t cap_;
     std::vector<Copies> list_;
+    std::vector<Copies> next_;  // the step's new list, kept to spare an allocation a step
     uint64_t writtenLength_ = 0;
 };
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/region_builder.h"
+#include "analysis/repeat_bound.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -294,6 +296,73 @@ TEST(BuildRegionsTest, ABudgetCountedAheadFailsExactlyWhereTheStepsWould) {
     }
 }
 
+// The quick proof that repeats outgrow the budget, tried from the first
+// checked entry on.
+bool ProvedFromTheStart(const Sequence& sequence, const ConditionsList& conditions,
+                        uint64_t budget) {
+    const auto& entries = conditions.entries;
+    const auto first = std::find_if(entries.begin(), entries.end(),
+                                    [](const EnzymeEntry& entry) { return entry.checked; });
+    if (first == entries.end()) {
+        return false;
+    }
+    const int32_t length = SequenceLength(sequence);
+    const auto fragmentsOf = [&](const EnzymeEntry& entry) {
+        return testing::PlainFragments(entry, sequence);
+    };
+    return RepeatsSurelyOutgrow({{1, length}}, fragmentsOf(*first),
+                                std::span<const EnzymeEntry>(first + 1, entries.end()), fragmentsOf,
+                                length, budget);
+}
+
+// Whether the budget leaves the proof the room it keeps for itself: a
+// quarter, for a byte a base and every entry's fragments.
+bool ProofHasRoom(const Sequence& sequence, const ConditionsList& conditions, uint64_t budget) {
+    uint64_t kept = sequence.size() + 2;
+    for (const EnzymeEntry& entry : conditions.entries) {
+        kept += testing::PlainFragments(entry, sequence).size() * sizeof(Region);
+    }
+    return kept <= budget / 4;
+}
+
+TEST(RepeatBoundTest, ProvesOnlyBuildsWithAStepBeyondTheBudgetAndMostOfThoseThatExplode) {
+    // Most entries of a round share one short site and keep every fragment,
+    // so that repeats multiply; budgets from far below the largest step to
+    // above it.
+    static constexpr const char* kSites[] = {"GA", "A", "C"};
+    std::mt19937 random(4099);
+    std::uniform_int_distribution<std::size_t> length(4, 40);
+    std::uniform_int_distribution<std::size_t> entries(2, 18);
+    std::uniform_int_distribution<std::size_t> site(0, std::size(kSites) - 1);
+    std::uniform_int_distribution<int> narrow(0, 7);
+    std::uniform_real_distribution<double> logShare(std::log(1e-4), std::log(1.5));
+    int exploding = 0;
+    int provedExploding = 0;
+    for (int round = 0; round < 600; ++round) {
+        const Sequence sequence = testing::RandomBases(random, length(random));
+        const char* const shared = kSites[site(random)];
+        ConditionsList conditions;
+        for (std::size_t i = entries(random); i > 0; --i) {
+            const bool usual = narrow(random) != 0;
+            conditions.entries.push_back({"E", usual ? shared : kSites[site(random)],
+                                          usual ? "-1" : "1", usual ? "100" : "6", true});
+        }
+        const uint64_t largest = LargestStepOfPlainBuild(sequence, conditions);
+        const auto budget =
+            static_cast<uint64_t>(static_cast<double>(largest) * std::exp(logShare(random)));
+        const bool proved = ProvedFromTheStart(sequence, conditions, budget);
+        if (proved) {
+            ASSERT_GT(largest, budget) << "round " << round;
+        }
+        if (largest > 20 * budget && ProofHasRoom(sequence, conditions, budget)) {
+            ++exploding;
+            provedExploding += proved ? 1 : 0;
+        }
+    }
+    EXPECT_GT(exploding, 20);
+    EXPECT_GT(provedExploding, exploding * 9 / 10);
+}
+
 TEST(BuildRegionsTest, RepeatedCutsRunOutOfTheBudgetInsteadOfTheMachine) {
     // 22 sites of GATC cut by the same site 64 times would repeat each cut
     // 2^64 - 2 times; the count stops at the budget and cannot overflow.
@@ -314,6 +383,8 @@ TEST(BuildRegionsTest, RepeatedCutsRunOutOfTheBudgetInsteadOfTheMachine) {
     } catch (const Error& error) {
         EXPECT_EQ(std::string(error.what()), "Out of memory");
     }
+    // Proved from the cuts the entries share, without counting every step.
+    EXPECT_TRUE(ProvedFromTheStart(sequence, conditions, uint64_t{1} << 20));
     // Distinct, the same map lists each stretch and each cut once.
     const RegionList distinct =
         BuildRegions(sequence, conditions, {.distinct = true, .memoryBudget = uint64_t{1} << 20});
