@@ -27,6 +27,10 @@ class SilentDialogs : public tessaly::ui::UserDialogs {
                                           const tessaly::ui::ItemChoiceSettings&) override {
         return std::nullopt;
     }
+    tessaly::ui::UnsavedAnswer AskToSave(QWidget*, const std::string&,
+                                         const std::string&) override {
+        return tessaly::ui::UnsavedAnswer::Cancel;
+    }
     void ShowError(QWidget*, const std::string&, const std::string&) override {}
 };
 

@@ -9,13 +9,52 @@
 
 namespace tessaly {
 
-// The map is built again entry by entry, keeping each stretch once: it is
-// empty after the same entry either way.
+namespace {
+
+// The positions a list of regions covers, as ascending runs apart from
+// each other.
+RegionList Covered(const RegionList& regions) {
+    RegionList runs;
+    for (const Region& region : regions) {
+        if (!runs.empty() && region.First <= runs.back().Last + 1) {
+            runs.back().Last = std::max(runs.back().Last, region.Last);
+        } else {
+            runs.push_back(region);
+        }
+    }
+    return runs;
+}
+
+// The positions both cover, as runs.
+RegionList CoveredByBoth(const RegionList& a, const RegionList& b) {
+    RegionList both;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const int32_t first = std::max(a[i].First, b[j].First);
+        const int32_t last = std::min(a[i].Last, b[j].Last);
+        if (first <= last) {
+            both.push_back({first, last});
+        }
+        (a[i].Last < b[j].Last ? i : j) += 1;
+    }
+    return both;
+}
+
+}  // namespace
+
+// A position lies in the map of the entries so far exactly when each of
+// them has a passing fragment holding it, so the map is empty after the
+// entry where the positions all of them cover run out. Those positions are
+// a few runs where the regions are millions.
 std::optional<EmptyMapCause> WhyTheMapIsEmpty(const Sequence& sequence,
                                               const ConditionsList& conditions,
                                               const DigestOptions& digest) {
-    RegionList current{{1, SequenceLength(sequence)}};
-    RegionList scratch;
+    RegionList covered{{1, SequenceLength(sequence)}};
+    const auto checked = static_cast<std::size_t>(
+        std::count_if(conditions.entries.begin(), conditions.entries.end(),
+                      [](const EnzymeEntry& entry) { return entry.checked; }));
+    const std::optional<BaseBitmaps> bitmaps = BitmapsForSearches(sequence, checked, digest);
     PositionTable positions;
     for (std::size_t i = 0; i < conditions.entries.size(); ++i) {
         const EnzymeEntry& entry = conditions.entries[i];
@@ -23,7 +62,8 @@ std::optional<EmptyMapCause> WhyTheMapIsEmpty(const Sequence& sequence,
             continue;
         }
         ReadSizeWindow(entry);
-        const RegionList fragments = CollectFragments(entry, sequence, positions, nullptr, digest);
+        const RegionList fragments =
+            CollectFragments(entry, sequence, positions, bitmaps ? &*bitmaps : nullptr, digest);
         if (positions.Count() == 0 && fragments.empty()) {
             const bool lowerCase = std::any_of(entry.site.begin(), entry.site.end(),
                                                [](char c) { return c >= 'a' && c <= 'z'; });
@@ -34,8 +74,8 @@ std::optional<EmptyMapCause> WhyTheMapIsEmpty(const Sequence& sequence,
         if (fragments.empty()) {
             return EmptyMapCause{.entryIndex = i, .kind = EmptyMapCause::Kind::NoPassingFragment};
         }
-        IntersectRegions(current, fragments, scratch, {.distinct = true});
-        if (current.empty()) {
+        covered = CoveredByBoth(covered, Covered(fragments));
+        if (covered.empty()) {
             return EmptyMapCause{.entryIndex = i, .kind = EmptyMapCause::Kind::MissesTheOthers};
         }
     }

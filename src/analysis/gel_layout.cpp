@@ -2,6 +2,7 @@
 #include "analysis/gel_layout.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iterator>
 
@@ -97,6 +98,12 @@ std::optional<int64_t> GelSizeAtRow(int32_t row, const GelLayout& layout) {
         static_cast<double>(row - layout.top) / static_cast<double>(layout.bottom - layout.top);
     return std::llround(
         std::exp(std::log(largest) - share * (std::log(largest) - std::log(smallest))));
+}
+
+int32_t GelWidthForPitch(std::size_t lanes, int32_t pitch) {
+    const auto count = static_cast<int64_t>(std::max<std::size_t>(lanes, 1));
+    const int64_t width = kLabelWidth + kMargin + count * pitch;
+    return static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX));
 }
 
 GelLayout LayOutGel(const std::vector<GelLane>& lanes, int32_t width, int32_t height) {

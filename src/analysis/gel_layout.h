@@ -58,6 +58,9 @@ std::optional<int64_t> GelSizeAtRow(int32_t row, const GelLayout& layout);
 // lane's fragments in bands.
 GelLayout LayOutGel(const std::vector<GelLane>& lanes, int32_t width, int32_t height);
 
+// The width at which LayOutGel gives each of `lanes` lanes `pitch` columns.
+int32_t GelWidthForPitch(std::size_t lanes, int32_t pitch);
+
 // The lane and band under a point, if a band lies within two rows of it.
 std::optional<std::pair<std::size_t, std::size_t>> GelBandAt(const GelLayout& layout, int32_t x,
                                                              int32_t y);

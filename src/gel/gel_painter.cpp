@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPolygon>
+#include <algorithm>
 #include <iterator>
 
 #include "texts/gel_texts.h"
@@ -11,6 +12,12 @@
 namespace tessaly {
 
 namespace {
+
+// The font the labels are drawn in: the painter's own at 10 pixels.
+QFont LabelFont(QFont font) {
+    font.setPixelSize(10);
+    return font;
+}
 
 const QColor kBackground(24, 24, 28);
 const QColor kLane(40, 40, 46);
@@ -105,13 +112,23 @@ void PaintLane(QPainter& painter, const GelLane& source, const GelLaneLayout& la
 
 void PaintGel(QPainter& painter, const std::vector<GelLane>& lanes, const GelLayout& layout) {
     painter.fillRect(0, 0, layout.width, layout.height, kBackground);
-    QFont font = painter.font();
-    font.setPixelSize(10);
-    painter.setFont(font);
+    painter.setFont(LabelFont(painter.font()));
     PaintLadderLabels(painter, layout);
     for (std::size_t i = 0; i < lanes.size() && i < layout.lanes.size(); ++i) {
         PaintLane(painter, lanes[i], layout.lanes[i], layout);
     }
+}
+
+int32_t GelWidthFittingLabels(const std::vector<GelLane>& lanes, int32_t width) {
+    const QFontMetrics metrics(LabelFont(QFont()));
+    int widest = 0;
+    for (const GelLane& lane : lanes) {
+        widest =
+            std::max(widest, metrics.horizontalAdvance(QString::fromStdString(LaneLabel(lane))));
+    }
+    // A name box spans a little more than its lane's pitch; a few columns
+    // keep neighbouring names apart.
+    return std::max(width, GelWidthForPitch(lanes.size(), widest + 4));
 }
 
 QImage GelImage(const std::vector<GelLane>& lanes, const GelLayout& layout) {

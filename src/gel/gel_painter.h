@@ -19,4 +19,8 @@ void PaintGel(QPainter& painter, const std::vector<GelLane>& lanes, const GelLay
 // The gel as an image of the layout's size.
 QImage GelImage(const std::vector<GelLane>& lanes, const GelLayout& layout);
 
+// At least `width`, and wide enough that every lane's label is drawn whole
+// over its lane.
+int32_t GelWidthFittingLabels(const std::vector<GelLane>& lanes, int32_t width);
+
 }  // namespace tessaly

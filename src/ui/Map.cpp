@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
 #include <QToolTip>
@@ -29,6 +31,7 @@
 #include "ui/handlers.h"
 #include "ui/item_views.h"
 #include "ui/text_codec.h"
+#include "ui/tool_tips.h"
 #include "ui/written_font.h"
 
 namespace tessaly::ui {
@@ -128,19 +131,31 @@ void TMapForm::BuildControls() {
     Map->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Map->setScaledContents(false);
     Map->setMouseTracking(true);
-    RadioButton1 = new QRadioButton("Map", this);
+    RadioButton1 = new QRadioButton("&Map", this);
     RadioButton1->setObjectName("RadioButton1");
+    RadioButton1->setToolTip("Show the map as a picture of the whole sequence");
     RadioButton1->setGeometry(24, 456, 113, 17);
-    RadioButton2 = new QRadioButton("Table", this);
+    RadioButton2 = new QRadioButton("T&able", this);
     RadioButton2->setObjectName("RadioButton2");
+    RadioButton2->setToolTip("Show the map's regions as a table");
     RadioButton2->setGeometry(160, 456, 113, 17);
     // Under Map, clear of the buttons and the readout.
-    RadioButton3 = new QRadioButton("Gel", this);
+    RadioButton3 = new QRadioButton("&Gel", this);
     RadioButton3->setObjectName("RadioButton3");
+    RadioButton3->setToolTip("Show the virtual gel of the checked enzymes' digests");
     RadioButton3->setGeometry(24, 480, 113, 17);
-    Gel = new GelView(this);
-    Gel->setGeometry(Map->geometry());
-    Gel->hide();
+    // A gel too wide for the picture's place scrolls sideways, so that each
+    // lane keeps room for its label.
+    GelScroll = new QScrollArea(this);
+    GelScroll->setObjectName("GelScroll");
+    GelScroll->setGeometry(Map->geometry());
+    GelScroll->setFrameShape(QFrame::NoFrame);
+    GelScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Gel = new GelView(GelScroll);
+    Gel->resize(Map->size());
+    GelScroll->setWidget(Gel);
+    GelScroll->hide();
     FrTable = new QTableView(this);
     FrTable->setObjectName("FrTable");
     FrTable->setGeometry(144, 104, 377, 249);
@@ -151,6 +166,9 @@ void TMapForm::BuildControls() {
     FrTable->setEditTriggers(QAbstractItemView::SelectedClicked |
                              QAbstractItemView::EditKeyPressed);
     FrTable->setShowGrid(false);
+    // Rows at the height of their text, so the table shows as many as fit.
+    FrTable->verticalHeader()->setMinimumSectionSize(1);
+    FrTable->verticalHeader()->setDefaultSectionSize(FrTable->fontMetrics().height() + 4);
     FrTable->setWordWrap(false);
     QHeaderView* header = FrTable->horizontalHeader();
     header->setStretchLastSection(false);
@@ -161,13 +179,19 @@ void TMapForm::BuildControls() {
         LimitColumnWidth(*header, column, spec.minimum, spec.maximum);
     }
     FrTable->hide();
-    SaveFragmentsButton = NamedButton(this, "SaveFragmentsButton", "Save Fragments List");
+    SaveFragmentsButton = NamedButton(this, "SaveFragmentsButton", "Save Fragments &List",
+                                      "Write the regions of the table to a fragment report (*.F)");
     SaveFragmentsButton->setGeometry(280, 432, 177, 25);
     // Between the picture and the buttons, as wide as the picture.
     PointerLabel = NamedLabel(this, "PointerLabel", "");
-    PointerLabel->setGeometry(8, 405, kMapPictureWidth, 20);
+    // Two lines fit above the buttons: a long readout wraps rather than
+    // being cut mid-word.
+    PointerLabel->setGeometry(8, 403, kMapPictureWidth, 28);
+    PointerLabel->setWordWrap(true);
+    PointerLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Right of the fragments button; disabled until a picture is drawn.
-    SavePictureButton = NamedButton(this, "SavePictureButton", "Save Picture");
+    SavePictureButton = NamedButton(this, "SavePictureButton", "Save &Picture",
+                                    "Save the map, or the whole gel when it is shown, as PNG");
     SavePictureButton->setGeometry(480, 432, 120, 25);
     SavePictureButton->setEnabled(false);
     BuildGelControls();
@@ -179,19 +203,30 @@ void TMapForm::BuildControls() {
 // Right of the Gel choice, under the buttons above: what the gel showed in,
 // out and typed, and Locate, which works from it.
 void TMapForm::BuildGelControls() {
-    OpenGelButton = NamedButton(this, "OpenGelButton", "Open Gel...");
+    OpenGelButton = NamedButton(this, "OpenGelButton", "&Open Gel...",
+                                "Read the bands seen on the mutant's gel from a file (*.GEL)");
     OpenGelButton->setGeometry(160, 476, 90, 25);
-    SaveGelButton = NamedButton(this, "SaveGelButton", "Save Gel...");
+    SaveGelButton = NamedButton(this, "SaveGelButton", "Sa&ve Gel...",
+                                "Save the bands read so far to a file (*.GEL)");
     SaveGelButton->setGeometry(256, 476, 90, 25);
-    TypeBandsButton = NamedButton(this, "TypeBandsButton", "Type Bands...");
+    TypeBandsButton = NamedButton(this, "TypeBandsButton", "&Type Bands...",
+                                  "Type the sizes of the bands one lane showed");
     TypeBandsButton->setGeometry(352, 476, 100, 25);
-    LocateButton = NamedButton(this, "LocateButton", "Locate");
+    LocateButton =
+        NamedButton(this, "LocateButton", "Lo&cate",
+                    "Find where the change lies from the bands read, and the digest to run next");
     LocateButton->setGeometry(480, 476, 120, 25);
     // Over the top of the views, shown only while the map is out of date.
     StaleLabel = NamedLabel(this, "StaleLabel", "");
     StaleLabel->setGeometry(8, 0, kMapPictureWidth, 20);
     StaleLabel->setStyleSheet("background: #fff3b0; color: black; padding-left: 4px;");
     StaleLabel->hide();
+    // Over the pointer line, while long work runs.
+    WorkingLabel = NamedLabel(this, "WorkingLabel", "");
+    WorkingLabel->setGeometry(PointerLabel->geometry());
+    WorkingLabel->setAutoFillBackground(true);
+    WorkingLabel->hide();
+    work_ = BackgroundWork(WorkingLabel);
     OpenGelDialog.Settings().title = "Open Gel";
     SaveGelDialog.Settings().title = "Save Gel";
 }
@@ -356,7 +391,7 @@ void TMapForm::FollowPointer(QEvent& event, QWidget& view,
             if (tip.isEmpty()) {
                 QToolTip::hideText();
             } else {
-                QToolTip::showText(help.globalPos(), tip, &view);
+                QToolTip::showText(help.globalPos(), WrappedToolTip(tip), &view);
             }
             break;
         }
@@ -368,19 +403,19 @@ void TMapForm::FollowPointer(QEvent& event, QWidget& view,
 void TMapForm::RadioButton1Click() {
     Map->show();
     FrTable->hide();
-    Gel->hide();
+    GelScroll->hide();
 }
 
 void TMapForm::RadioButton2Click() {
     Map->hide();
     FrTable->show();
-    Gel->hide();
+    GelScroll->hide();
 }
 
 void TMapForm::RadioButton3Click() {
     if (!gelDrawn_ && pictureMap_.makeGel) {
         try {
-            gelLanes_ = pictureMap_.makeGel();
+            gelLanes_ = work_.Run(pictureMap_.makeGel);
             DrawGel();
         } catch (...) {
             RadioButton1->setChecked(true);  // the map stays in view
@@ -390,7 +425,7 @@ void TMapForm::RadioButton3Click() {
     }
     Map->hide();
     FrTable->hide();
-    Gel->show();
+    GelScroll->show();
 }
 
 void TMapForm::SaveFragmentsButtonClick() {
@@ -419,9 +454,15 @@ void TMapForm::SavePictureButtonClick() {
 }
 
 void TMapForm::DrawGel() {
-    Gel->ShowLanes(pictureMap_.conditions ? WithObservedLanes(gelLanes_, *pictureMap_.conditions,
-                                                              session_.ObservedBands())
-                                          : gelLanes_);
+    const QSize size = GelScroll->size();
+    const int barHeight = GelScroll->horizontalScrollBar()->sizeHint().height();
+    Gel->Show(work_.Run([&] {
+        return GelView::Draw(
+            pictureMap_.conditions
+                ? WithObservedLanes(gelLanes_, *pictureMap_.conditions, session_.ObservedBands())
+                : gelLanes_,
+            size, barHeight);
+    }));
 }
 
 void TMapForm::OpenGelButtonClick() {

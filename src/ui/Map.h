@@ -12,6 +12,7 @@
 #include "analysis/gel_lanes.h"
 
 #include "domain/region.h"
+#include "ui/background_work.h"
 #include "ui/built_map.h"
 #include "ui/error_reporter.h"
 #include "ui/file_dialog.h"
@@ -21,6 +22,7 @@
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTableView;
 
 namespace tessaly::ui {
@@ -74,11 +76,14 @@ class TMapForm : public QWidget {
     // Says above the views that the map shown no longer matches, and what
     // changed ("the options were changed"), until the next map is shown.
     void MarkStale(const char* what);
+    // What runs the gel's digests and Locate off the event thread.
+    BackgroundWork& Work() { return work_; }
 
     QLabel* Map;
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;
     QRadioButton* RadioButton3;
+    QScrollArea* GelScroll;
     GelView* Gel;
     QTableView* FrTable;
     QPushButton* SaveFragmentsButton;
@@ -89,6 +94,7 @@ class TMapForm : public QWidget {
     QPushButton* TypeBandsButton;
     QPushButton* LocateButton;
     QLabel* StaleLabel;
+    QLabel* WorkingLabel;
     FileDialog SaveDialog1;
     FileDialog SavePictureDialog;
     FileDialog OpenGelDialog;
@@ -131,6 +137,7 @@ class TMapForm : public QWidget {
     BuiltMap pictureMap_;
     bool gelDrawn_ = false;
     std::vector<GelLane> gelLanes_;  // the map's digests, without the bands read
+    BackgroundWork work_{nullptr};
 };
 
 }  // namespace tessaly::ui

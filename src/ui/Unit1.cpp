@@ -3,14 +3,18 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTreeView>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -30,6 +34,8 @@
 #include "ui/Unit3.h"
 #include "ui/controls.h"
 #include "ui/data_folders.h"
+#include "ui/dropped_files.h"
+#include "ui/error_reporter.h"
 #include "ui/handlers.h"
 #include "ui/item_views.h"
 #include "ui/locating.h"
@@ -41,6 +47,10 @@ namespace tessaly::ui {
 namespace {
 
 constexpr int kListColumnWidth = 80;
+
+constexpr const char* kUnsavedConditionsQuestion =
+    "The conditions list has changed since it was last opened or saved. Save it before "
+    "closing?";
 
 constexpr const char* kSequenceFilter =
     "Sequences|*.SEQ|GenBank|*.gb;*.gbk;*.genbank;*.gbff|FASTA|*.fa;*.fasta;*.fna;*.fas;*.ffn|"
@@ -57,12 +67,15 @@ TKMapping::TKMapping(MappingSession& session, UserDialogs& dialogs, ErrorReporte
       dialogs_(dialogs),
       errors_(errors),
       shown_(shown),
-      mapMemoryBudget_([] { return MapMemoryBudget(); }) {
+      mapMemoryBudget_([] { return MapMemoryBudget(); }),
+      work_(nullptr) {
     setObjectName("KMapping");
     setWindowTitle("Tessaly");
     NextCatalogueDialog.Settings().title = "Catalogue for the Next Digest";
     resize(491, 362);
+    setAcceptDrops(true);
     BuildControls();
+    work_ = BackgroundWork(WorkingLabel);
     ConnectHandlers();
     ShowWhatIsLoaded();
 }
@@ -79,35 +92,48 @@ void TKMapping::BuildControls() {
     for (int column = 0; column < kColumnCount; ++column) {
         ListView1->header()->resizeSection(column, kListColumnWidth);
     }
-    AddButton = NamedButton(this, "AddButton", "Add Enzyme(s)");
-    RedButton = NamedButton(this, "RedButton", "Edit");
-    DelButton = NamedButton(this, "DelButton", "Delete");
-    ChangeButton = NamedButton(this, "ChangeButton", "Change");
-    MapButton = NamedButton(this, "MapButton", "Build Map");
-    SaveButton = NamedButton(this, "SaveButton", "Save Fragment");
-    SelectAllButton = NamedButton(this, "SelectAllButton", "Select All");
+    AddButton = NamedButton(this, "AddButton", "&Add Enzyme(s)",
+                            "Choose enzymes from a catalogue and add them to the list");
+    RedButton = NamedButton(this, "RedButton", "&Edit",
+                            "Edit the names, sites and size windows of the list in a table");
+    DelButton = NamedButton(this, "DelButton", "&Delete",
+                            "Take the selected entries out of the list (Delete)");
+    ChangeButton =
+        NamedButton(this, "ChangeButton", "&Change", "Load the sequence to analyse from a file");
+    MapButton =
+        NamedButton(this, "MapButton", "Build &Map",
+                    "Map where every checked enzyme leaves one fragment inside its window (F5)");
+    SaveButton = NamedButton(this, "SaveButton", "Save &Fragment",
+                             "Write the bases between two coordinates to a file");
+    SelectAllButton = NamedButton(this, "SelectAllButton", "&Select All",
+                                  "Check every entry of the list, or uncheck them all");
     // Off at start, so that a map is what the written steps give unless the
     // user asks for each stretch once.
-    DistinctCheckBox = NamedCheckBox(this, "DistinctCheckBox", "Distinct regions");
+    DistinctCheckBox = NamedCheckBox(this, "DistinctCheckBox", "D&istinct regions");
     DistinctCheckBox->setToolTip(
         "List each stretch once: where several enzymes cut at one position, that position is "
         "otherwise repeated for every way their fragments meet there.");
     // Set from each loaded record's topology; raw and FASTA files are
     // circular.
-    LinearCheckBox = NamedCheckBox(this, "LinearCheckBox", "Linear molecule");
+    LinearCheckBox = NamedCheckBox(this, "LinearCheckBox", "&Linear molecule");
     LinearCheckBox->setToolTip(
         "The molecule has two ends: no site runs across them, and they cut like sites at "
         "position 1 and past the last position.");
     // Off at start, so that sites are searched on the given strand only.
-    BothStrandsCheckBox = NamedCheckBox(this, "BothStrandsCheckBox", "Both strands");
+    BothStrandsCheckBox = NamedCheckBox(this, "BothStrandsCheckBox", "&Both strands");
     BothStrandsCheckBox->setToolTip(
         "Also find each site where its reverse complement lies on the given strand: a site "
         "that is not a palindrome (BsaI GGTCTC) is otherwise missed on the other strand.");
-    OpenRFLButton = NamedButton(this, "OpenRFLButton", "Open RFL");
-    SaveRFLButton = NamedButton(this, "SaveRFLButton", "Save RFL");
+    OpenRFLButton = NamedButton(this, "OpenRFLButton", "&Open RFL",
+                                "Open a conditions list (*.RFL) in place of this one (Ctrl+O)");
+    SaveRFLButton = NamedButton(this, "SaveRFLButton", "Save &RFL",
+                                "Save the conditions list to a file (Ctrl+S)");
     // Under everything, last in the focus chain: what is loaded, as the box
     // above may be typed over.
     LoadedLabel = NamedLabel(this, "LoadedLabel", "");
+    // Under it, while long work runs.
+    WorkingLabel = NamedLabel(this, "WorkingLabel", "");
+    WorkingLabel->hide();
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);
@@ -130,6 +156,7 @@ void TKMapping::BuildControls() {
     files->addStretch();
     grid->addLayout(files, 4, 0);
     grid->addWidget(LoadedLabel, 5, 0, 1, 2);
+    grid->addWidget(WorkingLabel, 6, 0, 1, 2);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 1);
 
@@ -160,6 +187,8 @@ void TKMapping::ConnectHandlers() {
         ShowWhatIsLoaded();
     });
     connect(&session_, &MappingSession::DigestChanged, this, [this] { ShowWhatIsLoaded(); });
+    connect(&session_, &MappingSession::ConditionsChanged, this,
+            [this] { conditionsChanged_ = true; });
     connect(DistinctCheckBox, &QCheckBox::toggled, this,
             [this] { shown_.map.MarkStale("the options were changed"); });
     ConnectShortcuts();
@@ -204,7 +233,10 @@ void TKMapping::ChangeButtonClick() {
     if (!OpenDialog1.Execute(this)) {
         return;
     }
-    const std::string path = OpenDialog1.FileName();
+    LoadSequenceFrom(OpenDialog1.FileName());
+}
+
+void TKMapping::LoadSequenceFrom(const std::string& path) {
     const QString shownBefore = SeqFileEdit->text();
     SeqFileEdit->setText(ToQt(FileNameOf(path)));
     // Only a record choice the user cancels leaves the sequence, and the
@@ -215,6 +247,19 @@ void TKMapping::ChangeButtonClick() {
         shown_.progress);
     if (!loaded) {
         SeqFileEdit->setText(shownBefore);
+    }
+}
+
+void TKMapping::OpenDroppedFile(const std::string& path) {
+    switch (KindOfDroppedFile(path)) {
+        case DroppedFile::Conditions:
+            ReadConditionsFrom(path);
+            return;
+        case DroppedFile::Sequence:
+            LoadSequenceFrom(path);
+            return;
+        case DroppedFile::Other:
+            throw Error(DropRefusal(FileNameOf(path)));
     }
 }
 
@@ -261,7 +306,11 @@ void TKMapping::ListView1ColumnClick(int column) {
 }
 
 void TKMapping::MapButtonClick() {
-    shown_.map.ShowMap(BuildMapOf(session_, DistinctCheckBox->isChecked(), mapMemoryBudget_()));
+    std::optional<BuiltMap> map =
+        BuildMapOf(session_, DistinctCheckBox->isChecked(), mapMemoryBudget_(), work_);
+    if (map) {
+        shown_.map.ShowMap(std::move(*map));
+    }
 }
 
 // The windows go into the conditions list, the candidates into the map
@@ -269,7 +318,13 @@ void TKMapping::MapButtonClick() {
 // the chooser holds none) offers its best next digests, one of which may
 // join the list.
 void TKMapping::LocateClick() {
-    LocateOutcome outcome = LocateOnSession(session_, mapMemoryBudget_());
+    BackgroundWork& work = shown_.map.Work();
+    const uint64_t budget = mapMemoryBudget_();
+    const uint64_t generation = session_.LoadGeneration();
+    LocateOutcome outcome = work.Run([&] { return LocateOnSession(session_, budget); });
+    if (session_.LoadGeneration() != generation) {
+        return;  // made from a sequence no longer loaded
+    }
     session_.ConditionsModel().ReplaceEntries(outcome.derived.entries);
     session_.SetLanesLocated(std::move(outcome.lanesRead));
     shown_.map.ShowMap(std::move(outcome.map));
@@ -285,7 +340,7 @@ void TKMapping::LocateClick() {
         catalogue = &opened;
     }
     const std::vector<NextDigest> ranked =
-        NextDigestsOf(session_, catalogue->entries, outcome.candidates);
+        work.Run([&] { return NextDigestsOf(session_, catalogue->entries, outcome.candidates); });
     if (ranked.empty()) {
         throw Error("No enzyme of the catalogue would narrow the candidates");
     }
@@ -331,20 +386,69 @@ void TKMapping::OpenRFLButtonClick() {
     if (!OpenDialog1.Execute(this)) {
         return;
     }
-    session_.ConditionsModel().ReadConditions(OpenDialog1.FileName());
+    ReadConditionsFrom(OpenDialog1.FileName());
+}
+
+void TKMapping::ReadConditionsFrom(const std::string& path) {
+    session_.ConditionsModel().ReadConditions(path);
+    // A read that fails part way leaves the list changed.
+    conditionsChanged_ = false;
 }
 
 void TKMapping::SaveRFLButtonClick() {
+    SaveConditions();
+}
+
+bool TKMapping::SaveConditions() {
     SaveDialog1.SetPlace(DataFolder(session_.WorkFolder(), "RFL"), "Conditions|*.RFL", "RFL");
     if (!SaveDialog1.Execute(this)) {
-        return;
+        return false;
     }
     WriteConditionsFile(SaveDialog1.FileName(), session_.Conditions());
+    conditionsChanged_ = false;
+    return true;
 }
 
 void TKMapping::closeEvent(QCloseEvent* event) {
+    if (conditionsChanged_ && !SavedOrDiscarded()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QCoreApplication::quit();
+}
+
+// Asks before a changed conditions list is lost; true when it may go: saved,
+// or discarded. A save that fails or is cancelled keeps the window open.
+bool TKMapping::SavedOrDiscarded() {
+    switch (dialogs_.AskToSave(this, kApplicationTitle, kUnsavedConditionsQuestion)) {
+        case UnsavedAnswer::Discard:
+            return true;
+        case UnsavedAnswer::Cancel:
+            return false;
+        case UnsavedAnswer::Save:
+            break;
+    }
+    bool saved = false;
+    errors_.Run(this, [&] { saved = SaveConditions(); });
+    return saved;
+}
+
+void TKMapping::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TKMapping::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    errors_.Run(this, [&] {
+        if (urls.size() != 1 || !urls.front().isLocalFile()) {
+            throw Error(kDropOneFile);
+        }
+        OpenDroppedFile(FromQt(urls.front().toLocalFile()));
+    });
 }
 
 }  // namespace tessaly::ui

@@ -11,6 +11,7 @@
 
 #include "analysis/next_digest.h"
 #include "files/sequence_file.h"
+#include "ui/background_work.h"
 #include "ui/error_reporter.h"
 #include "ui/file_dialog.h"
 #include "ui/mapping_session.h"
@@ -52,6 +53,8 @@ class TKMapping : public QWidget {
     }
 
     MappingSession& Session() { return session_; }
+    // What runs Build Map off the event thread; tests set when it shows.
+    BackgroundWork& Work() { return work_; }
 
     // Handlers.
     void ChangeButtonClick();
@@ -83,6 +86,7 @@ class TKMapping : public QWidget {
     QPushButton* SaveRFLButton;
     QLabel* Label1;
     QLabel* LoadedLabel;
+    QLabel* WorkingLabel;
     FileDialog OpenDialog1;
     FileDialog SaveDialog1;
     // The catalogue Locate ranks the next digest from, when the chooser
@@ -90,7 +94,12 @@ class TKMapping : public QWidget {
     FileDialog NextCatalogueDialog;
 
   protected:
+    // Closing with a changed conditions list asks whether to save it first.
     void closeEvent(QCloseEvent* event) override;
+    // A conditions list or a sequence file dropped on the window opens as
+    // Open RFL or Change would open it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void BuildControls();
@@ -102,6 +111,12 @@ class TKMapping : public QWidget {
     void ShowLoadedTopology();
     // The line under the list: the file, record, length and topology.
     void ShowWhatIsLoaded();
+    void LoadSequenceFrom(const std::string& path);
+    void ReadConditionsFrom(const std::string& path);
+    void OpenDroppedFile(const std::string& path);
+    // Save RFL's work; false when the user cancels the file dialog.
+    bool SaveConditions();
+    bool SavedOrDiscarded();
     // Asks which record to load from a file of several.
     std::optional<std::size_t> ChooseRecord(const std::string& path,
                                             const std::vector<RecordSummary>& records);
@@ -114,6 +129,9 @@ class TKMapping : public QWidget {
     ErrorReporter& errors_;
     ShownWindows shown_;
     std::function<uint64_t()> mapMemoryBudget_;
+    BackgroundWork work_;
+    // Since the list was last opened or saved.
+    bool conditionsChanged_ = false;
 };
 
 }  // namespace tessaly::ui

@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
+#include <algorithm>
 
 #include "analysis/cut_counts.h"
+#include "domain/text_case.h"
 #include "ui/controls.h"
 #include "ui/data_folders.h"
 #include "ui/handlers.h"
@@ -32,13 +34,15 @@ TRChoosing::TRChoosing(MappingSession& session, UserDialogs& dialogs, ErrorRepor
     OpenEnzymeListDialog.Settings().title = std::string("Choosing of Enzyme List");
     BuildControls();
     ConnectHandlers();
+    ApplyFilter();
 }
 
 void TRChoosing::BuildControls() {
     Label1 = NamedLabel(this, "Label1", "Ezyme List");
     RSetEdit = new QLineEdit(this);
     RSetEdit->setObjectName("RSetEdit");
-    ChangeButton = NamedButton(this, "ChangeButton", "Change");
+    ChangeButton =
+        NamedButton(this, "ChangeButton", "&Change", "Open another catalogue of enzymes (*.TXT)");
     Label2 = NamedLabel(this, "Label2", "Enzymes:");
     ListView1 = MakeReportList(this, "ListView1", &chooserModel_);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -57,19 +61,37 @@ void TRChoosing::BuildControls() {
     CutsFilterBox->setToolTip("Show only the enzymes that cut the loaded sequence so often");
     CutsFilterBox->setEnabled(false);
     LimitColumnWidth(*header, 0, 100, 300);
-    SelectAllButton = NamedButton(this, "SelectAllButton", "Select All");
-    AddButton = NamedButton(this, "AddButton", "Add");
-    CancelButton = NamedButton(this, "CancelButton", "Cancel");
+    SelectAllButton = NamedButton(this, "SelectAllButton", "&Select All",
+                                  "Check every enzyme shown, or uncheck them all");
+    AddButton =
+        NamedButton(this, "AddButton", "&Add", "Add the checked enzymes to the conditions list");
+    CancelButton = NamedButton(this, "CancelButton", "Cance&l", "Close without adding (Escape)");
     AddButton->setAutoDefault(false);
     CancelButton->setAutoDefault(false);
     ChangeButton->setAutoDefault(false);
     SelectAllButton->setAutoDefault(false);
+    // Type to show the enzymes whose names hold the text; like the cuts
+    // filter it only hides rows.
+    NameFilterEdit = new QLineEdit(this);
+    NameFilterEdit->setObjectName("NameFilterEdit");
+    NameFilterEdit->setPlaceholderText("Find by name");
+    NameFilterEdit->setClearButtonEnabled(true);
+    NameFilterEdit->setToolTip(
+        "Show only the enzymes whose names hold this text, in any letter case");
+    ShownCountLabel = NamedLabel(this, "ShownCountLabel", "");
+    // Under the buttons, while the counts are made.
+    WorkingLabel = NamedLabel(this, "WorkingLabel", "");
+    WorkingLabel->hide();
+    work_ = BackgroundWork(WorkingLabel);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(RSetEdit, 1, 0);
     grid->addWidget(ChangeButton, 1, 1);
-    grid->addWidget(Label2, 2, 0);
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(Label2);
+    filters->addWidget(NameFilterEdit, 1);
+    grid->addLayout(filters, 2, 0);
     grid->addWidget(CutsFilterBox, 2, 1);
     grid->addWidget(ListView1, 3, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
@@ -78,11 +100,13 @@ void TRChoosing::BuildControls() {
     buttons->addWidget(CancelButton);
     buttons->addStretch();
     grid->addLayout(buttons, 4, 0, 1, 2);
+    grid->addWidget(ShownCountLabel, 5, 0, 1, 2);
+    grid->addWidget(WorkingLabel, 6, 0, 1, 2);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 1);
 
     SetTabOrder({ListView1, RSetEdit, ChangeButton, AddButton, CancelButton, SelectAllButton,
-                 CutsFilterBox});
+                 CutsFilterBox, NameFilterEdit});
 }
 
 void TRChoosing::ConnectHandlers() {
@@ -94,6 +118,8 @@ void TRChoosing::ConnectHandlers() {
                        [this](int column) { ListView1ColumnClick(column); });
     connect(CutsFilterBox, &QComboBox::currentIndexChanged, this,
             [this] { errors_.Run(this, [this] { CutsFilterBoxChange(); }); });
+    connect(NameFilterEdit, &QLineEdit::textChanged, this,
+            [this] { errors_.Run(this, [this] { ApplyFilter(); }); });
     for (const auto change : {&MappingSession::SequenceChanged, &MappingSession::DigestChanged}) {
         connect(&session_, change, this, [this] { errors_.Run(this, [this] { RefreshCuts(); }); });
     }
@@ -104,8 +130,9 @@ void TRChoosing::RefreshCuts() {
     if (sequence.empty()) {
         chooserModel_.SetCuts(std::nullopt);
     } else {
+        const DigestOptions digest = session_.Digest();
         const std::vector<int64_t> counts =
-            CountCuts(sequence, chooserList_.entries, session_.Digest());
+            work_.Run([&] { return CountCuts(sequence, chooserList_.entries, digest); });
         EnzymeListModel::CutsBySite bySite;
         for (std::size_t i = 0; i < counts.size(); ++i) {
             bySite.emplace(chooserList_.entries[i].site, counts[i]);
@@ -118,6 +145,11 @@ void TRChoosing::RefreshCuts() {
 
 std::vector<bool> TRChoosing::ShownRows() const {
     std::vector<bool> shown(chooserList_.entries.size(), true);
+    const std::string wanted = FoldAsciiCase(FromQt(NameFilterEdit->text()));
+    for (std::size_t row = 0; row < shown.size() && !wanted.empty(); ++row) {
+        shown[row] =
+            FoldAsciiCase(chooserList_.entries[row].name).find(wanted) != std::string::npos;
+    }
     const int filter = CutsFilterBox->isEnabled() ? CutsFilterBox->currentIndex() : 0;
     if (filter <= 0) {
         return shown;
@@ -126,7 +158,7 @@ std::vector<bool> TRChoosing::ShownRows() const {
     const auto [least, most] = kRanges[filter - 1];
     for (std::size_t row = 0; row < shown.size(); ++row) {
         const std::optional<int64_t> cuts = chooserModel_.CutsOf(row);
-        shown[row] = cuts && least <= *cuts && *cuts <= most;
+        shown[row] = shown[row] && cuts && least <= *cuts && *cuts <= most;
     }
     return shown;
 }
@@ -136,6 +168,8 @@ void TRChoosing::ApplyFilter() {
     for (std::size_t row = 0; row < shown.size(); ++row) {
         ListView1->setRowHidden(static_cast<int>(row), {}, !shown[row]);
     }
+    const auto count = std::count(shown.begin(), shown.end(), true);
+    ShownCountLabel->setText(QString("%1 of %2 enzymes shown").arg(count).arg(shown.size()));
 }
 
 void TRChoosing::CutsFilterBoxChange() {

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "domain/enzyme_entry.h"
+#include "ui/background_work.h"
 #include "ui/enzyme_list_model.h"
 #include "ui/error_reporter.h"
 #include "ui/file_dialog.h"
@@ -54,8 +55,11 @@ class TRChoosing : public QDialog {
     QPushButton* CancelButton;
     QPushButton* SelectAllButton;
     QComboBox* CutsFilterBox;
+    QLineEdit* NameFilterEdit;
+    QLabel* ShownCountLabel;
     QLabel* Label1;
     QLabel* Label2;
+    QLabel* WorkingLabel;
     FileDialog OpenEnzymeListDialog;
 
   private:
@@ -68,6 +72,7 @@ class TRChoosing : public QDialog {
     ErrorReporter& errors_;
     ConditionsList chooserList_;
     EnzymeListModel chooserModel_;
+    BackgroundWork work_{nullptr};  // the counts, off the event thread
 };
 
 }  // namespace tessaly::ui

@@ -2,6 +2,7 @@
 #include "ui/Unit3.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -31,11 +32,23 @@ TForm3::TForm3(MappingSession& session, ErrorReporter& errors)
     REditing->setEditTriggers(QAbstractItemView::AllEditTriggers);
     REditing->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     REditing->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Button1 = NamedButton(this, "Button1", "OK");
+    Button1 =
+        NamedButton(this, "Button1", "&OK", "Keep the edits in the conditions list and close");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(REditing, 1);
     layout->addWidget(Button1, 0, Qt::AlignLeft);
     ConnectClick(Button1, errors_, this, [this] { Button1Click(); });
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event) {
+    // Escape reaches the window only when no cell is being edited (the cell
+    // takes it to undo its edit), and closes it as its close box does: the
+    // edits are dropped, and the next Edit fills the grid from the list.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm3::Fill(const std::vector<EnzymeEntry>& entries) {

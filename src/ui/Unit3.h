@@ -34,6 +34,9 @@ class TForm3 : public QWidget {
     QTableView* REditing;
     QPushButton* Button1;
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     MappingSession& session_;
     ErrorReporter& errors_;

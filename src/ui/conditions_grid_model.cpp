@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include "ui/column_tips.h"
 #include "ui/text_codec.h"
 
 namespace tessaly::ui {
@@ -56,11 +57,14 @@ Qt::ItemFlags ConditionsGridModel::flags(const QModelIndex& index) const {
 }
 
 QVariant ConditionsGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= kColumnCount) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) {
         return {};
     }
-    return ToQt(kConditionsColumnCaptions[static_cast<std::size_t>(section)]);
+    const auto column = static_cast<std::size_t>(section);
+    if (role == Qt::ToolTipRole) {
+        return QString(kConditionsColumnTips[column]);
+    }
+    return role == Qt::DisplayRole ? ToQt(kConditionsColumnCaptions[column]) : QVariant();
 }
 
 void ConditionsGridModel::Fill(const std::vector<EnzymeEntry>& entries) {

@@ -8,10 +8,13 @@
 namespace tessaly::ui {
 
 // A control carries its name as its objectName, so tests and the other
-// windows find it by the name it has everywhere else.
-inline QPushButton* NamedButton(QWidget* parent, const char* name, const char* caption) {
+// windows find it by the name it has everywhere else. A button's caption
+// marks its mnemonic with &, and its tooltip says in one line what it does.
+inline QPushButton* NamedButton(QWidget* parent, const char* name, const char* caption,
+                                const char* tip) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
+    button->setToolTip(tip);
     return button;
 }
 

@@ -6,6 +6,7 @@
 #include "domain/conditions_rules.h"
 #include "files/conditions_file.h"
 #include "files/enzyme_list_file.h"
+#include "ui/column_tips.h"
 #include "ui/text_codec.h"
 
 namespace tessaly::ui {
@@ -97,14 +98,16 @@ Qt::ItemFlags EnzymeListModel::flags(const QModelIndex& index) const {
 }
 
 QVariant EnzymeListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= options_.columns) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= options_.columns ||
+        (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
         return {};
     }
+    const bool tip = role == Qt::ToolTipRole;
     if (options_.cutsColumn && section == 2) {
-        return QString("Cuts");
+        return QString(tip ? kCutsColumnTip : "Cuts");
     }
-    return ToQt(kConditionsColumnCaptions[static_cast<std::size_t>(section)]);
+    const auto column = static_cast<std::size_t>(section);
+    return tip ? QString(kConditionsColumnTips[column]) : ToQt(kConditionsColumnCaptions[column]);
 }
 
 void EnzymeListModel::SetCuts(std::optional<CutsBySite> cuts) {

@@ -15,13 +15,22 @@ GelView::GelView(QWidget* parent) : QLabel(parent) {
     setMouseTracking(true);
 }
 
-void GelView::ShowLanes(std::vector<GelLane> lanes) {
-    GelLayout layout = LayOutGel(lanes, width(), height());
-    QImage image = GelImage(lanes, layout);
-    setPixmap(QPixmap::fromImage(image));
-    lanes_ = std::move(lanes);
-    layout_ = std::move(layout);
-    image_ = std::move(image);
+GelView::Drawing GelView::Draw(std::vector<GelLane> lanes, QSize view, int barHeight) {
+    Drawing drawing;
+    const int32_t width = GelWidthFittingLabels(lanes, view.width());
+    const int32_t height = width > view.width() ? view.height() - barHeight : view.height();
+    drawing.layout = LayOutGel(lanes, width, height);
+    drawing.image = GelImage(lanes, drawing.layout);
+    drawing.lanes = std::move(lanes);
+    return drawing;
+}
+
+void GelView::Show(Drawing drawing) {
+    setPixmap(QPixmap::fromImage(drawing.image));
+    resize(drawing.image.size());
+    lanes_ = std::move(drawing.lanes);
+    layout_ = std::move(drawing.layout);
+    image_ = std::move(drawing.image);
 }
 
 QString GelView::BandTextAt(const QPoint& point) const {

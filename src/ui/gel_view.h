@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -22,8 +23,17 @@ class GelView : public QLabel {
   public:
     explicit GelView(QWidget* parent);
 
-    // Lays the lanes out at the control's size and draws them.
-    void ShowLanes(std::vector<GelLane> lanes);
+    // The lanes laid out and drawn for a view of `view`'s size: wider when
+    // their labels need it, and then `barHeight` lower, to leave room for
+    // the scroll bar. Made on any thread, as it touches no control.
+    struct Drawing {
+        std::vector<GelLane> lanes;
+        GelLayout layout;
+        QImage image;
+    };
+    static Drawing Draw(std::vector<GelLane> lanes, QSize view, int barHeight);
+    // Shows the drawing at its own size.
+    void Show(Drawing drawing);
     const QImage& Image() const { return image_; }
 
     // What the readout shows for a point: the band under it

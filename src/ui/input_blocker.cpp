@@ -26,6 +26,9 @@ bool IsUserInput(QEvent::Type type) {
         case QEvent::TabletPress:
         case QEvent::TabletRelease:
         case QEvent::TabletMove:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
             return true;
         default:
             return false;
@@ -49,7 +52,10 @@ void InputBlocker::Remove() {
 }
 
 bool InputBlocker::eventFilter(QObject* watched, QEvent* event) {
-    return IsUserInput(event->type()) || QObject::eventFilter(watched, event);
+    // A window the user closes meanwhile stays: its close would run
+    // against what the work reads.
+    const bool userCloses = event->type() == QEvent::Close && event->spontaneous();
+    return IsUserInput(event->type()) || userCloses || QObject::eventFilter(watched, event);
 }
 
 }  // namespace tessaly::ui

@@ -5,9 +5,10 @@
 
 namespace tessaly::ui {
 
-// While installed on the application, drops every click, key, wheel turn
-// and touch, to every window: input made while a sequence loads is thrown
-// away rather than held back and run against what the load leaves.
+// While installed on the application, drops every click, key, wheel turn,
+// touch, file drop and the user's closing of a window, to every window:
+// input made while a sequence loads or long work runs is thrown away rather
+// than held back and run against what the work leaves.
 class InputBlocker : public QObject {
     Q_OBJECT
 

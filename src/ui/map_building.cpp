@@ -58,25 +58,48 @@ GelMaker GelMakerOf(const MappingSession& session, const BuiltMap& map) {
 
 }  // namespace
 
-BuiltMap BuildMapOf(const MappingSession& session, bool distinct, uint64_t memoryBudget) {
+namespace {
+
+// What the build finds off the event thread.
+struct FoundMap {
+    RegionList regions;
+    std::optional<EmptyMapCause> emptyCause;
+};
+
+FoundMap FindMap(const Sequence& sequence, const ConditionsList& conditions,
+                 const MapOptions& options) {
+    FoundMap found;
+    found.regions = BuildRegions(sequence, conditions, options);
+    if (found.regions.empty()) {
+        found.emptyCause = WhyTheMapIsEmpty(sequence, conditions, options.digest);
+    }
+    return found;
+}
+
+}  // namespace
+
+std::optional<BuiltMap> BuildMapOf(const MappingSession& session, bool distinct,
+                                   uint64_t memoryBudget, BackgroundWork& work) {
     BuiltMap map;
     map.digest = session.Digest();
-    map.regions =
-        BuildRegions(session.LoadedSequence(), session.Conditions(),
-                     {.distinct = distinct, .memoryBudget = memoryBudget, .digest = map.digest});
-    map.length = SequenceLength(session.LoadedSequence());
     map.conditions = std::make_shared<const ConditionsList>(session.Conditions());
+    const MapOptions options{
+        .distinct = distinct, .memoryBudget = memoryBudget, .digest = map.digest};
+    const SameSequence same(session);
+    FoundMap found =
+        work.Run([&] { return FindMap(session.LoadedSequence(), *map.conditions, options); });
+    if (!same()) {
+        return std::nullopt;
+    }
+    map.regions = std::move(found.regions);
+    map.length = SequenceLength(session.LoadedSequence());
     map.sequenceName = session.SequenceFileText();
     map.explain = ExplainerOf(session, map);
     map.features = FeatureNamerOf(session);
     map.makeGel = GelMakerOf(session, map);
-    if (map.regions.empty()) {
-        const auto cause =
-            WhyTheMapIsEmpty(session.LoadedSequence(), session.Conditions(), map.digest);
-        if (cause) {
-            map.emptyReason =
-                EmptyMapLine(session.Conditions().entries[cause->entryIndex], cause->kind);
-        }
+    if (found.emptyCause) {
+        map.emptyReason = EmptyMapLine(map.conditions->entries[found.emptyCause->entryIndex],
+                                       found.emptyCause->kind);
     }
     return map;
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ui/background_work.h"
 #include "ui/built_map.h"
 #include "ui/mapping_session.h"
 
@@ -19,9 +21,11 @@ inline constexpr const char* kSequenceChanged =
 // its digest reads it, and what explains the map afterwards: the
 // explainer, the feature names and the gel work from a copy of the
 // conditions as they are now, and on the session's sequence only for as
-// long as no other file has been loaded into it. Throws what BuildRegions
-// throws.
-BuiltMap BuildMapOf(const MappingSession& session, bool distinct, uint64_t memoryBudget);
+// long as no other file has been loaded into it. The regions, and why a
+// map is empty, are found through `work`, off the event thread; none when
+// another sequence was loaded meanwhile. Throws what BuildRegions throws.
+std::optional<BuiltMap> BuildMapOf(const MappingSession& session, bool distinct,
+                                   uint64_t memoryBudget, BackgroundWork& work);
 
 // The map of a located change: its candidate stretches as the regions, the
 // conditions it derived as the map's, `lines` (what each lane showed) in

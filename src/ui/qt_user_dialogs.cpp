@@ -14,6 +14,13 @@
 
 namespace tessaly::ui {
 
+namespace {
+
+// About what a window manager's title bar keeps for its icon and buttons.
+constexpr int kTitleBarButtons = 160;
+
+}  // namespace
+
 QStringList NameFiltersOf(const std::string& filter) {
     const QStringList parts = ToQt(filter).split('|');
     QStringList filters;
@@ -56,6 +63,9 @@ std::optional<std::string> QtUserDialogs::AskText(QWidget* parent,
                                                   const InputBoxSettings& settings) {
     QDialog box(parent);
     box.setWindowTitle(ToQt(settings.caption));
+    // Wide enough that the title bar shows the whole caption beside its
+    // buttons.
+    box.setMinimumWidth(box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarButtons);
     auto* prompt = new QLabel(ToQt(settings.prompt), &box);
     auto* edit = new QLineEdit(ToQt(settings.defaultText), &box);
     edit->setMaxLength(settings.maxLength);
@@ -96,6 +106,22 @@ std::optional<std::size_t> QtUserDialogs::ChooseItem(QWidget* parent,
         return std::nullopt;
     }
     return static_cast<std::size_t>(list->currentRow());
+}
+
+UnsavedAnswer QtUserDialogs::AskToSave(QWidget* parent, const std::string& caption,
+                                       const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, ToQt(caption), ToQt(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return UnsavedAnswer::Save;
+        case QMessageBox::Discard:
+            return UnsavedAnswer::Discard;
+        default:
+            return UnsavedAnswer::Cancel;
+    }
 }
 
 void QtUserDialogs::ShowError(QWidget* parent, const std::string& caption,

@@ -17,6 +17,8 @@ class QtUserDialogs : public UserDialogs {
     std::optional<std::string> AskText(QWidget* parent, const InputBoxSettings& settings) override;
     std::optional<std::size_t> ChooseItem(QWidget* parent,
                                           const ItemChoiceSettings& settings) override;
+    UnsavedAnswer AskToSave(QWidget* parent, const std::string& caption,
+                            const std::string& text) override;
     void ShowError(QWidget* parent, const std::string& caption, const std::string& text) override;
 };
 

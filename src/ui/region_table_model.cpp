@@ -5,6 +5,7 @@
 
 #include "domain/error.h"
 #include "files/fragment_report.h"
+#include "ui/column_tips.h"
 #include "ui/error_reporter.h"
 #include "ui/text_codec.h"
 
@@ -72,11 +73,14 @@ Qt::ItemFlags RegionTableModel::flags(const QModelIndex& index) const {
 }
 
 QVariant RegionTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= columnCount()) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) {
         return {};
     }
-    return ToQt(kRegionTableCaptions[static_cast<std::size_t>(section)]);
+    const auto column = static_cast<std::size_t>(section);
+    if (role == Qt::ToolTipRole) {
+        return QString(kRegionTableTips[column]);
+    }
+    return role == Qt::DisplayRole ? ToQt(kRegionTableCaptions[column]) : QVariant();
 }
 
 std::string RegionTableModel::TextAt(int row, int column) const {

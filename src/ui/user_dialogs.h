@@ -39,6 +39,9 @@ struct ItemChoiceSettings {
     std::vector<std::string> items;
 };
 
+// What to do with unsaved work before it would be lost.
+enum class UnsavedAnswer { Save, Discard, Cancel };
+
 // Every modal question the windows ask goes through here, so that tests can
 // answer them and check how they were set up.
 class UserDialogs {
@@ -54,6 +57,10 @@ class UserDialogs {
     // The index of the picked line, or nothing when the user cancels.
     virtual std::optional<std::size_t> ChooseItem(QWidget* parent,
                                                   const ItemChoiceSettings& settings) = 0;
+    // Asks whether to save work that would otherwise be lost: Save (the
+    // default), Discard or Cancel; closing the box cancels.
+    virtual UnsavedAnswer AskToSave(QWidget* parent, const std::string& caption,
+                                    const std::string& text) = 0;
     // A modal error box with one OK button.
     virtual void ShowError(QWidget* parent, const std::string& caption,
                            const std::string& text) = 0;

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows.h"
 
+#include <QApplication>
+
 #include "ui/written_font.h"
 
 namespace tessaly::ui {
 
 namespace {
 
-// Runs before any window is made, so that each is laid out in its font.
+// Runs before any window is made, so that each is laid out in its font:
+// one font for every window and dialog.
 UserDialogs& WithWrittenFont(UserDialogs& dialogs) {
     UseWrittenFontStandIns();
+    QApplication::setFont(WrittenFont());
     return dialogs;
 }
 

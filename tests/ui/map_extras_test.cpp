@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QTreeView>
 #include <cmath>
@@ -88,7 +89,12 @@ QString ToolTipShownAt(QWidget& widget, QPoint point) {
     QToolTip::hideText();
     QHelpEvent help(QEvent::ToolTip, point, widget.mapToGlobal(point));
     QApplication::sendEvent(&widget, &help);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
+    if (!QToolTip::isVisible()) {
+        return {};
+    }
+    // As it reads: the pointer's tips are rich text, so that they wrap.
+    const QString tip = QToolTip::text();
+    return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
 }
 
 void LoadSequence(testing::WindowsSession& session, const char* relative) {
@@ -149,10 +155,10 @@ class MapExtrasTest : public QObject {
         ui::TMapForm& map = session.windows.MapForm();
         auto* readout = Find<QLabel>(map, "PointerLabel");
         auto* save = Find<QPushButton>(map, "SavePictureButton");
-        QCOMPARE(readout->geometry(), QRect(8, 405, 641, 20));
+        QCOMPARE(readout->geometry(), QRect(8, 403, 641, 28));
         QCOMPARE(readout->text(), QString());
         QCOMPARE(save->geometry(), QRect(480, 432, 120, 25));
-        QCOMPARE(save->text(), QString("Save Picture"));
+        QCOMPARE(save->text(), QString("Save &Picture"));
         QCOMPARE(map.size(), QSize(690, 520));
         const QRect window(QPoint(0, 0), map.size());
         for (QWidget* added : {static_cast<QWidget*>(readout), static_cast<QWidget*>(save)}) {
@@ -240,7 +246,7 @@ class MapExtrasTest : public QObject {
         auto& [work, dialogs, windows, main] = session;
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         auto* distinct = Find<QCheckBox>(main, "DistinctCheckBox");
-        QCOMPARE(distinct->text(), QString("Distinct regions"));
+        QCOMPARE(distinct->text(), QString("D&istinct regions"));
         QVERIFY(!distinct->isChecked());
         const QRect selectAll = Find<QWidget>(main, "SelectAllButton")->geometry();
         QVERIFY(distinct->geometry().top() > selectAll.bottom());
@@ -283,8 +289,8 @@ class MapExtrasTest : public QObject {
         auto* distinct = Find<QCheckBox>(main, "DistinctCheckBox");
         auto* linear = Find<QCheckBox>(main, "LinearCheckBox");
         auto* strands = Find<QCheckBox>(main, "BothStrandsCheckBox");
-        QCOMPARE(linear->text(), QString("Linear molecule"));
-        QCOMPARE(strands->text(), QString("Both strands"));
+        QCOMPARE(linear->text(), QString("&Linear molecule"));
+        QCOMPARE(strands->text(), QString("&Both strands"));
         QVERIFY(!linear->isChecked());
         QVERIFY(!strands->isChecked());
         QVERIFY(linear->geometry().top() > distinct->geometry().bottom());
@@ -588,7 +594,7 @@ class MapExtrasTest : public QObject {
         auto& [work, dialogs, windows, main] = session;
         ui::TMapForm& map = windows.MapForm();
         auto* gelButton = Find<QRadioButton>(map, "RadioButton3");
-        QCOMPARE(gelButton->text(), QString("Gel"));
+        QCOMPARE(gelButton->text(), QString("&Gel"));
         const QRect window(QPoint(0, 0), map.size());
         QVERIFY(window.contains(gelButton->geometry()));
         for (const char* other :
@@ -599,10 +605,12 @@ class MapExtrasTest : public QObject {
         }
         BuildSampleMap(session);
         auto* gel = Find<ui::GelView>(map, "GelView");
-        QCOMPARE(gel->geometry(), map.Map->geometry());
+        // In the picture's place; a gel of a few lanes fills it.
+        QCOMPARE(Find<QWidget>(map, "GelScroll")->geometry(), map.Map->geometry());
         QVERIFY(!gel->isVisible());
         Click(map, "RadioButton3");
         QVERIFY(gel->isVisible());
+        QCOMPARE(gel->size(), map.Map->size());
         QVERIFY(!map.Map->isVisible());
         QVERIFY(!Find<QWidget>(map, "FrTable")->isVisible());
 

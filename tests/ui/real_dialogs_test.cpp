@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -111,6 +113,41 @@ class RealDialogsTest : public QObject {
             }
         });
         QCOMPARE(dialogs.ChooseItem(nullptr, settings), std::optional<std::size_t>());
+    }
+
+    void TheSaveQuestionOffersSaveDiscardAndCancelWithSaveFirst() {
+        ui::QtUserDialogs dialogs;
+        struct Case {
+            QMessageBox::StandardButton pressed;  // none: the box is closed
+            ui::UnsavedAnswer answer;
+        };
+        const Case cases[] = {{QMessageBox::Save, ui::UnsavedAnswer::Save},
+                              {QMessageBox::Discard, ui::UnsavedAnswer::Discard},
+                              {QMessageBox::Cancel, ui::UnsavedAnswer::Cancel},
+                              {QMessageBox::NoButton, ui::UnsavedAnswer::Cancel}};
+        for (const Case& c : cases) {
+            QString text;
+            QMessageBox::StandardButtons buttons;
+            QMessageBox::StandardButton first = QMessageBox::NoButton;
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (box == nullptr) {
+                    return;
+                }
+                text = box->text();
+                buttons = box->standardButtons();
+                first = box->standardButton(box->defaultButton());
+                if (c.pressed == QMessageBox::NoButton) {
+                    QTest::keyClick(box, Qt::Key_Escape);
+                } else {
+                    box->button(c.pressed)->click();
+                }
+            });
+            QCOMPARE(dialogs.AskToSave(nullptr, "Tessaly", "Save it?"), c.answer);
+            QCOMPARE(text, QString("Save it?"));
+            QCOMPARE(buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+            QCOMPARE(first, QMessageBox::Save);
+        }
     }
 
     void TheTypeBandsBoxTakesTheSizesTypedForTheLane() {

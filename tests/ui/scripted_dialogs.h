@@ -44,6 +44,17 @@ class ScriptedDialogs : public ui::UserDialogs {
         itemAnswers.pop_front();
         return answer;
     }
+    ui::UnsavedAnswer AskToSave(QWidget*, const std::string& caption,
+                                const std::string& text) override {
+        saveQuestions.push_back({caption, text});
+        if (saveAnswers.empty()) {
+            ++unanswered;
+            return ui::UnsavedAnswer::Cancel;
+        }
+        const auto answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
     void ShowError(QWidget*, const std::string& caption, const std::string& text) override {
         errors.push_back({caption, text});
     }
@@ -55,6 +66,8 @@ class ScriptedDialogs : public ui::UserDialogs {
     std::deque<std::optional<std::size_t>> itemAnswers;
     std::vector<ui::ItemChoiceSettings> itemCalls;
     std::vector<ErrorCall> errors;
+    std::deque<ui::UnsavedAnswer> saveAnswers;
+    std::vector<ErrorCall> saveQuestions;  // caption and text, as errors
     int unanswered = 0;
 
   private:

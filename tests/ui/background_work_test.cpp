@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Long work off the event thread: the loop goes on turning, input is
+// dropped, the busy pointer and the working line show after the delay and
+// go again, and what the work throws is thrown again on the event thread.
+// Then the window's own long work: Build Map of a whole catalogue on five
+// million bases.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <random>
+#include <thread>
+
+#include "domain/error.h"
+#include "files/enzyme_list_file.h"
+#include "support/temp_folder.h"
+#include "ui/Map.h"
+#include "ui/background_work.h"
+#include "window_driver.h"
+
+namespace tessaly {
+
+using testing::Click;
+using testing::Find;
+
+namespace {
+
+// Calls `check` on the event thread every few milliseconds until `done`.
+class EventThreadProbe {
+  public:
+    explicit EventThreadProbe(std::function<void()> check) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, check = std::move(check)] {
+            const qint64 now = clock_.elapsed();
+            longestGap_ = std::max(longestGap_, now - last_);
+            last_ = now;
+            ++turns_;
+            check();
+        });
+        clock_.start();
+        timer_.start(5);
+    }
+    int Turns() const { return turns_; }
+    // The pause still running counts too: the event thread may be busy
+    // after the last turn.
+    qint64 LongestGap() const { return std::max(longestGap_, clock_.elapsed() - last_); }
+
+  private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longestGap_ = 0;
+    int turns_ = 0;
+};
+
+// The whole sample catalogue, every entry checked with a window that keeps
+// every fragment: its written map cannot fit in any machine.
+std::vector<EnzymeEntry> WholeCatalogueKeepingEverything() {
+    ConditionsList catalogue;
+    ReadEnzymeList(std::string(TESSALY_EXAMPLES_DIR) + "/PATTERNS/REBASE.TXT", catalogue);
+    for (EnzymeEntry& entry : catalogue.entries) {
+        entry.checked = true;
+        entry.minSize = "-1";
+        entry.maxSize = "10000000";
+    }
+    return catalogue.entries;
+}
+
+std::string RandomBases(std::size_t length) {
+    std::mt19937 random(20261217);
+    std::string bases(length, 'A');
+    for (char& base : bases) {
+        base = "ACGT"[random() % 4];
+    }
+    return bases;
+}
+
+}  // namespace
+
+class BackgroundWorkTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void TheWorkRunsOffTheEventThreadWhileTheLoopTurns() {
+        QLabel line;
+        ui::BackgroundWork work(&line);
+        std::atomic<int> turns{0};
+        EventThreadProbe probe([&] { ++turns; });
+        const std::thread::id eventThread = std::this_thread::get_id();
+        std::thread::id workThread;
+        // The work ends only once the event loop has turned a few times.
+        const int result = work.Run([&] {
+            workThread = std::this_thread::get_id();
+            while (turns < 5) {
+                std::this_thread::yield();
+            }
+            return 42;
+        });
+        QCOMPARE(result, 42);
+        QVERIFY(workThread != eventThread);
+        QVERIFY(probe.Turns() >= 5);
+    }
+
+    void InputIsDroppedAndTheBusySignsComeAndGo() {
+        QWidget window;
+        auto* button = new QPushButton("Press", &window);
+        auto* line = new QLabel(&window);
+        line->hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        int pressed = 0;
+        connect(button, &QPushButton::clicked, [&] { ++pressed; });
+        ui::BackgroundWork work(line);
+        work.SetShowAfter(0);
+        std::atomic<bool> seen{false};
+        QString shown;
+        bool busyPointer = false;
+        EventThreadProbe probe([&] {
+            if (seen) {
+                return;
+            }
+            QTest::mouseClick(button, Qt::LeftButton);
+            shown = line->isVisible() ? line->text() : QString();
+            busyPointer = QApplication::overrideCursor() != nullptr &&
+                          QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+            seen = true;
+        });
+        work.Run([&] {
+            while (!seen) {
+                std::this_thread::yield();
+            }
+        });
+        QVERIFY2(shown.startsWith("Working... "), qPrintable(shown));
+        QVERIFY(busyPointer);
+        QCOMPARE(pressed, 0);
+        QVERIFY(!line->isVisible());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(pressed, 1);
+    }
+
+    void TheWorksFailureIsThrownAgainOnTheEventThread() {
+        ui::BackgroundWork work(nullptr);
+        try {
+            work.Run([]() -> int { throw Error("The sequence is empty"); });
+            QFAIL("nothing was thrown");
+        } catch (const Error& error) {
+            QCOMPARE(QString(error.what()), QString("The sequence is empty"));
+        }
+        // The next work runs as if nothing had happened.
+        QCOMPARE(work.Run([] { return 7; }), 7);
+    }
+
+    void TheWorkingLineGivesTheTimeInTenths() {
+        QCOMPARE(ui::WorkingText(0), QString("Working... 0.0 s"));
+        QCOMPARE(ui::WorkingText(1549), QString("Working... 1.5 s"));
+        QCOMPARE(ui::WorkingText(12000), QString("Working... 12.0 s"));
+    }
+
+    // The written map of the whole catalogue on five million bases: the
+    // window turns at least every 100 ms until "Out of memory." reaches the
+    // error reporter, and the map window stays as it was; so it does while
+    // the distinct map (empty: some entries never cut) and its gel of a
+    // thousand lanes are made.
+    void AWholeCatalogueMapKeepsTheWindowTurningAndFailsAsWritten() {
+        testing::WindowsSession session;
+        testing::TempFolder folder;
+        session.dialogs.fileAnswers.push_back(folder.Write("BIG.SEQ", RandomBases(5'000'000)));
+        Click(session.main, "ChangeButton");
+        session.main.Session().ConditionsModel().ReplaceEntries(WholeCatalogueKeepingEverything());
+        EventThreadProbe probe([] {});
+        Click(session.main, "MapButton");
+        QVERIFY2(probe.LongestGap() <= 100, qPrintable(QString::number(probe.LongestGap())));
+        QVERIFY(probe.Turns() > 0);
+        QCOMPARE(session.dialogs.errors.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(session.dialogs.errors[0].text), QString("Out of memory."));
+        QVERIFY(!session.windows.MapForm().isVisible());
+
+        // Distinct, the same map fits; its gel is made off the event thread too.
+        Click(session.main, "DistinctCheckBox");
+        EventThreadProbe distinct([] {});
+        Click(session.main, "MapButton");
+        QVERIFY2(distinct.LongestGap() <= 100, qPrintable(QString::number(distinct.LongestGap())));
+        QVERIFY(session.windows.MapForm().isVisible());
+        EventThreadProbe gel([] {});
+        Click(session.windows.MapForm(), "RadioButton3");
+        QVERIFY2(gel.LongestGap() <= 100, qPrintable(QString::number(gel.LongestGap())));
+        QCOMPARE(session.dialogs.errors.size(), std::size_t{1});
+    }
+};
+
+}  // namespace tessaly
+
+QTEST_MAIN(tessaly::BackgroundWorkTest)
+#include "background_work_test.moc"
