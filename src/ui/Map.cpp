@@ -232,7 +232,9 @@ void TMapForm::BuildGelControls() {
 }
 
 void TMapForm::ShowMap(BuiltMap map) {
-    table_.ShowRegions(map.regions, map.explain);
+    // The table's own copy of millions of regions is made off the event
+    // thread too.
+    table_.ShowRegions(work_.Run([&] { return map.regions; }), map.explain);
     show();
     raise();
     activateWindow();
@@ -248,8 +250,11 @@ void TMapForm::ShowMap(BuiltMap map) {
 }
 
 void TMapForm::Draw(const RegionList& regions, int32_t n) {
-    const MapPicture layout = MapLayout(Map->width(), Map->height(), n, regions);
-    picture_ = ImageOf(ReplayMap(layout));
+    // Millions of regions take a while to lay out; the window shows
+    // meanwhile, with the table already filled.
+    const QSize size = Map->size();
+    picture_ = work_.Run(
+        [&] { return ImageOf(ReplayMap(MapLayout(size.width(), size.height(), n, regions))); });
     Map->setPixmap(QPixmap::fromImage(picture_));
 }
 

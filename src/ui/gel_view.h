@@ -35,6 +35,7 @@ class GelView : public QLabel {
     // Shows the drawing at its own size.
     void Show(Drawing drawing);
     const QImage& Image() const { return image_; }
+    const std::vector<GelLane>& Lanes() const { return lanes_; }
 
     // What the readout shows for a point: the band under it
     // ("DraI: 1911 bp, fragment 1163..3074"), or nothing.

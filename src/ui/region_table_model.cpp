@@ -2,6 +2,7 @@
 #include "ui/region_table_model.h"
 
 #include <exception>
+#include <utility>
 
 #include "domain/error.h"
 #include "files/fragment_report.h"
@@ -105,9 +106,9 @@ std::vector<std::vector<std::string>> RegionTableModel::Rows() const {
     return rows;
 }
 
-void RegionTableModel::ShowRegions(const RegionList& regions, RegionExplainer explain) {
+void RegionTableModel::ShowRegions(RegionList regions, RegionExplainer explain) {
     beginResetModel();
-    regions_ = regions;
+    regions_ = std::move(regions);
     explain_ = std::move(explain);
     editedNumbers_.clear();
     endResetModel();

@@ -44,7 +44,7 @@ class RegionTableModel : public QAbstractTableModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    void ShowRegions(const RegionList& regions, RegionExplainer explain = {});
+    void ShowRegions(RegionList regions, RegionExplainer explain = {});
     std::vector<std::vector<std::string>> Rows() const;
 
   private:

@@ -115,6 +115,23 @@ class RealDialogsTest : public QObject {
         QCOMPARE(dialogs.ChooseItem(nullptr, settings), std::optional<std::size_t>());
     }
 
+    void TheInputBoxIsWideEnoughForItsTitle() {
+        ui::QtUserDialogs dialogs;
+        int width = 0;
+        int title = 0;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                width = box->width();
+                title = box->fontMetrics().horizontalAdvance(box->windowTitle());
+                box->reject();
+            }
+        });
+        dialogs.AskText(nullptr, {"First Coordinate", "\nInput First Coordinate", "0"});
+        QVERIFY(title > 0);
+        // The title bar keeps room for its icon and buttons beside the caption.
+        QVERIFY2(width >= title + 120, qPrintable(QString("%1 for %2").arg(width).arg(title)));
+    }
+
     void TheSaveQuestionOffersSaveDiscardAndCancelWithSaveFirst() {
         ui::QtUserDialogs dialogs;
         struct Case {

@@ -2,10 +2,13 @@
 // Walks through the sample session (load pBAD30, open its conditions, Build
 // Map) and saves pictures of the main window, of the map window, of its gel
 // view, of the chooser filtered to unique cutters, and of the sample
-// mutant's gel read back and located, for the documentation. Usage:
+// mutant's gel read back and located, then of a map gone stale, of an empty
+// map saying why, and of the main window busy with a long build, for the
+// documentation. Usage:
 // screenshot_tour EXAMPLES_FOLDER OUTPUT_FOLDER
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QItemSelectionModel>
@@ -15,10 +18,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <random>
 
+#include "files/enzyme_list_file.h"
 #include "scripted_dialogs.h"
 #include "ui/Map.h"
 #include "ui/Unit1.h"
@@ -89,6 +96,46 @@ int main(int argc, char** argv) {
     QApplication::sendEvent(map.Map, &move);
     QTest::qWait(200);
     saved = saved && map.grab().save(folder + "/located.png");
+
+    // The map no longer matching what would build it: Distinct regions
+    // ticked after Locate.
+    main.DistinctCheckBox->click();
+    QTest::qWait(100);
+    saved = saved && map.grab().save(folder + "/stale-map.png");
+    main.DistinctCheckBox->click();
+
+    // A map left empty, with the entry that emptied it named under it.
+    std::vector<tessaly::EnzymeEntry> entries = main.Session().Conditions().entries;
+    entries.push_back({"EcoRI", "gaattc", "1000", "5000", true});
+    main.Session().ConditionsModel().ReplaceEntries(entries);
+    main.MapButton->click();
+    QTest::qWait(200);
+    saved = saved && map.grab().save(folder + "/empty-map.png");
+
+    // Long work: the written map of the whole catalogue on five million
+    // random bases, pictured while it runs; it ends in "Out of memory.".
+    std::mt19937 random(5);
+    std::string bases(5'000'000, 'A');
+    for (char& base : bases) {
+        base = "ACGT"[random() % 4];
+    }
+    const std::string big = (std::filesystem::current_path() / "SEQ/RANDOM5M.SEQ").string();
+    std::ofstream(big, std::ios::binary) << bases;
+    dialogs.fileAnswers.push_back(big);
+    main.ChangeButton->click();
+    tessaly::ConditionsList catalogue;
+    tessaly::ReadEnzymeList("PATTERNS/REBASE.TXT", catalogue);
+    for (tessaly::EnzymeEntry& entry : catalogue.entries) {
+        entry = {entry.name, entry.site, "-1", "10000000", true};
+    }
+    main.Session().ConditionsModel().ReplaceEntries(catalogue.entries);
+    main.Work().SetShowAfter(0);  // the line shows at once, so that it is pictured
+    QTimer::singleShot(150, [&] { saved = saved && main.grab().save(folder + "/busy.png"); });
+    main.MapButton->click();
+    const bool outOfMemory =
+        dialogs.errors.size() == 1 && dialogs.errors[0].text == "Out of memory.";
+    dialogs.errors.clear();
+    saved = saved && outOfMemory;
     if (!saved || !dialogs.errors.empty()) {
         std::fputs("screenshot_tour: the pictures could not be made\n", stderr);
         return 1;
