@@ -58,9 +58,11 @@ std::vector<RecordSummary> SummariesOf(const std::vector<RecordText>& records,
 
 // Splits the text of a record file and takes the record `choose` picks.
 bool TakeChosenRecord(std::string text, SequenceFormat format, const std::string& name,
-                      const RecordChooser& choose, Sequence& result, SequenceFacts& facts) {
+                      const RecordChooser& choose, Sequence& result, SequenceFacts& facts,
+                      const LoadWork& work) {
     try {
-        const std::vector<RecordText> records = SplitRecords(std::move(text), format, name);
+        std::vector<RecordText> records;
+        work([&] { records = SplitRecords(std::move(text), format, name); });
         if (records.empty()) {
             throw NoRecordError(name, FormatName(format));
         }
@@ -72,7 +74,11 @@ bool TakeChosenRecord(std::string text, SequenceFormat format, const std::string
             }
             index = *chosen;
         }
-        TakeRecord(records, index, format, name, result, facts);
+        Sequence letters;
+        SequenceFacts taken;
+        work([&] { TakeRecord(records, index, format, name, letters, taken); });
+        result = std::move(letters);
+        facts = std::move(taken);
         return true;
     } catch (...) {
         result = Sequence();
@@ -102,12 +108,13 @@ void TakeRecord(const std::vector<RecordText>& records, std::size_t index, Seque
 }
 
 bool LoadSequenceFile(const std::string& path, const RecordChooser& choose, Sequence& result,
-                      SequenceFacts& facts, ProgressSink& progress) {
-    return LoadSequenceFile(path, FormatOfPath(path), choose, result, facts, progress);
+                      SequenceFacts& facts, ProgressSink& progress, const LoadWork& work) {
+    return LoadSequenceFile(path, FormatOfPath(path), choose, result, facts, progress, work);
 }
 
 bool LoadSequenceFile(const std::string& path, SequenceFormat format, const RecordChooser& choose,
-                      Sequence& result, SequenceFacts& facts, ProgressSink& progress) {
+                      Sequence& result, SequenceFacts& facts, ProgressSink& progress,
+                      const LoadWork& work) {
     if (format == SequenceFormat::Raw) {
         facts = SequenceFacts();
         LoadSequence(path, result, progress);
@@ -121,7 +128,7 @@ bool LoadSequenceFile(const std::string& path, SequenceFormat format, const Reco
         facts = SequenceFacts();
         throw;
     }
-    return TakeChosenRecord(std::move(text), format, path, choose, result, facts);
+    return TakeChosenRecord(std::move(text), format, path, choose, result, facts, work);
 }
 
 bool LoadSequenceStream(std::istream& in, const std::string& name, SequenceFormat format,
@@ -140,7 +147,7 @@ bool LoadSequenceStream(std::istream& in, const std::string& name, SequenceForma
         facts = SequenceFacts();
         throw;
     }
-    return TakeChosenRecord(std::move(text), format, name, choose, result, facts);
+    return TakeChosenRecord(std::move(text), format, name, choose, result, facts, RunHere);
 }
 
 }  // namespace tessaly

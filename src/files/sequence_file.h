@@ -27,6 +27,16 @@ struct RecordSummary {
 using RecordChooser =
     std::function<std::optional<std::size_t>(const std::vector<RecordSummary>& records)>;
 
+// Runs a part of a load that takes a while, somewhere it may: a window hands
+// it to a worker thread so that it keeps drawing itself. It must return
+// once the part has ended and throw what it threw.
+using LoadWork = std::function<void(const std::function<void()>& part)>;
+
+// Runs the part where it is asked for.
+inline void RunHere(const std::function<void()>& part) {
+    part();
+}
+
 // Loads the sequence of the file at `path` in the format its name gives
 // (see FormatOfPath). A raw file is read exactly as LoadSequence reads it,
 // and its facts are the defaults. A record file is read whole, with the same
@@ -36,12 +46,15 @@ using RecordChooser =
 // the file, the record, the letter and its position.
 // Returns false, leaving `result` and `facts` as they were, when the chooser
 // picks none; on any failure `result` is emptied and the error thrown.
+// The splitting of a record file and the taking of its record run through
+// `work`; they touch neither `result` nor `facts`, which are set after.
 bool LoadSequenceFile(const std::string& path, const RecordChooser& choose, Sequence& result,
-                      SequenceFacts& facts, ProgressSink& progress);
+                      SequenceFacts& facts, ProgressSink& progress, const LoadWork& work = RunHere);
 
 // The same load in `format`, whatever the name says.
 bool LoadSequenceFile(const std::string& path, SequenceFormat format, const RecordChooser& choose,
-                      Sequence& result, SequenceFacts& facts, ProgressSink& progress);
+                      Sequence& result, SequenceFacts& facts, ProgressSink& progress,
+                      const LoadWork& work = RunHere);
 
 // Loads a sequence from `in`, read to its end, in `format`, as the path
 // version loads a file in that format; `name` stands for the file in

@@ -244,7 +244,7 @@ void TKMapping::LoadSequenceFrom(const std::string& path) {
     const bool loaded = session_.LoadSequenceFile(
         path,
         [&](const std::vector<RecordSummary>& records) { return ChooseRecord(path, records); },
-        shown_.progress);
+        shown_.progress, [this](const std::function<void()>& part) { work_.Run(part); });
     if (!loaded) {
         SeqFileEdit->setText(shownBefore);
     }

@@ -36,11 +36,11 @@ MappingSession::MappingSession(std::string workFolder)
 }
 
 bool MappingSession::LoadSequenceFile(const std::string& path, const RecordChooser& choose,
-                                      ProgressSink& progress) {
+                                      ProgressSink& progress, const LoadWork& work) {
     ++loadGeneration_;
     bool loaded = false;
     try {
-        loaded = tessaly::LoadSequenceFile(path, choose, sequence_, facts_, progress);
+        loaded = tessaly::LoadSequenceFile(path, choose, sequence_, facts_, progress, work);
     } catch (...) {
         loadedFileName_.clear();
         emit SequenceChanged();

@@ -50,8 +50,9 @@ class MappingSession : public QObject {
     // sequence: SequenceChanged tells of both, DigestChanged of neither. A
     // failed load leaves what the loader leaves (an empty sequence), says so
     // with SequenceChanged, and throws.
+    // The record formats' splitting runs through `work`.
     bool LoadSequenceFile(const std::string& path, const RecordChooser& choose,
-                          ProgressSink& progress);
+                          ProgressSink& progress, const LoadWork& work = RunHere);
 
     const ConditionsList& Conditions() const { return conditions_; }
     // Every change to the conditions goes through the model, so that every

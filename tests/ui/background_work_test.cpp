@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "analysis/cut_counts.h"
 #include "domain/error.h"
 #include "files/enzyme_list_file.h"
+#include "files/record_splitter.h"
 #include "support/temp_folder.h"
 #include "ui/Map.h"
 #include "ui/background_work.h"
@@ -77,6 +79,22 @@ std::string RandomBases(std::size_t length) {
         base = "ACGT"[random() % 4];
     }
     return bases;
+}
+
+// A linear GenBank record of the bases, sixty to an ORIGIN line.
+std::string GenBankRecord(const std::string& name, const std::string& bases) {
+    std::string text = "LOCUS       " + name + "  " + std::to_string(bases.size()) +
+                       " bp    DNA     linear   SYN 17-DEC-2026\nORIGIN\n";
+    for (std::size_t at = 0; at < bases.size(); at += 60) {
+        const std::string number = std::to_string(at + 1);
+        text += std::string(9 - std::min<std::size_t>(number.size(), 9), ' ') + number;
+        for (std::size_t group = at; group < std::min(at + 60, bases.size()); group += 10) {
+            text += ' ';
+            text += bases.substr(group, 10);
+        }
+        text += '\n';
+    }
+    return text + "//\n";
 }
 
 }  // namespace
@@ -159,6 +177,26 @@ class BackgroundWorkTest : public QObject {
         QCOMPARE(ui::WorkingText(0), QString("Working... 0.0 s"));
         QCOMPARE(ui::WorkingText(1549), QString("Working... 1.5 s"));
         QCOMPARE(ui::WorkingText(12000), QString("Working... 12.0 s"));
+    }
+
+    // A GenBank record of five million bases: its splitting and its letters'
+    // check run off the event thread, and its name and topology arrive.
+    void ARecordFileLoadsWhileTheWindowTurns() {
+        if (!ReadsRecordFormats()) {
+            QSKIP("this build reads raw sequence files only");
+        }
+        testing::WindowsSession session;
+        testing::TempFolder folder;
+        session.dialogs.fileAnswers.push_back(
+            folder.Write("BIG.gb", GenBankRecord("BIG", RandomBases(5'000'000))));
+        EventThreadProbe probe([] {});
+        Click(session.main, "ChangeButton");
+        QVERIFY2(probe.LongestGap() <= 100, qPrintable(QString::number(probe.LongestGap())));
+        QVERIFY(session.dialogs.errors.empty());
+        const ui::MappingSession& mapping = session.main.Session();
+        QCOMPARE(mapping.LoadedSequence().size(), std::size_t{5'000'000});
+        QCOMPARE(mapping.LoadedFacts().recordName, std::string("BIG"));
+        QVERIFY(mapping.Digest().linear);
     }
 
     // The written map of the whole catalogue on five million bases: the
