@@ -184,7 +184,8 @@ bool RepeatsSurelyOutgrow(const RegionList& current, const RegionList& fragments
     std::vector<RegionList> steps{fragments};
     uint64_t kept = fragments.size() * sizeof(Region);
     // Repeats that explode do so within the first steps, so the proof is
-    // tried as the steps double and stops searching sites once it holds.
+    // tried each time the steps grow by half and stops searching sites once
+    // it holds.
     std::size_t nextTry = kFirstTry;
     for (const EnzymeEntry& entry : later) {
         if (!entry.checked) {
@@ -206,7 +207,7 @@ bool RepeatsSurelyOutgrow(const RegionList& current, const RegionList& fragments
             if (SomeStepSurelyFails(current, steps, tally, within)) {
                 return true;
             }
-            nextTry *= 2;
+            nextTry += nextTry / 2;
         }
     }
     return SomeStepSurelyFails(current, steps, tally, within);

@@ -18,11 +18,11 @@ namespace tessaly {
 // through the later steps, and the copies of each as a region of its own
 // give a lower bound of every written list; true means some step would
 // surely fail by the build's own rule. False proves nothing: the caller
-// counts exactly. Tried as the steps double, so that sites are searched no
-// further than the proof needs; looks only at the entries before the first
-// one that fails to read, so that a bad entry the build meets first still
-// gives its own error; gives up rather than keep more than a quarter of the
-// budget (a byte a base and the steps' fragments).
+// counts exactly. Tried each time the steps grow by half, so that sites
+// are searched no further than the proof needs; looks only at the entries
+// before the first one that fails to read, so that a bad entry the build
+// meets first still gives its own error; gives up rather than keep more
+// than a quarter of the budget (a byte a base and the steps' fragments).
 // `current` is the written list so far, `fragments` the next entry's passing
 // fragments, `later` the entries after it, `length` the sequence's length
 // and `fragmentsOf` finds an entry's passing fragments.
