@@ -226,7 +226,7 @@ void TMapForm::BuildGelControls() {
     WorkingLabel->setGeometry(PointerLabel->geometry());
     WorkingLabel->setAutoFillBackground(true);
     WorkingLabel->hide();
-    work_ = BackgroundWork(WorkingLabel);
+    work_ = BackgroundWork(WorkingLabel, &errors_);
     OpenGelDialog.Settings().title = "Open Gel";
     SaveGelDialog.Settings().title = "Save Gel";
 }

@@ -75,7 +75,7 @@ TKMapping::TKMapping(MappingSession& session, UserDialogs& dialogs, ErrorReporte
     resize(491, 362);
     setAcceptDrops(true);
     BuildControls();
-    work_ = BackgroundWork(WorkingLabel);
+    work_ = BackgroundWork(WorkingLabel, &errors_);
     ConnectHandlers();
     ShowWhatIsLoaded();
 }

@@ -82,7 +82,7 @@ void TRChoosing::BuildControls() {
     // Under the buttons, while the counts are made.
     WorkingLabel = NamedLabel(this, "WorkingLabel", "");
     WorkingLabel->hide();
-    work_ = BackgroundWork(WorkingLabel);
+    work_ = BackgroundWork(WorkingLabel, &errors_);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);

@@ -12,6 +12,7 @@
 #include <exception>
 #include <thread>
 
+#include "ui/error_reporter.h"
 #include "ui/input_blocker.h"
 
 namespace tessaly::ui {
@@ -53,6 +54,26 @@ class BusyShow {
     bool pointerSet_ = false;
 };
 
+// Handlers held for as long as the work runs, however it ends.
+class HeldHandlers {
+  public:
+    explicit HeldHandlers(ErrorReporter* handlers) : handlers_(handlers) {
+        if (handlers_ != nullptr) {
+            handlers_->HoldHandlers();
+        }
+    }
+    HeldHandlers(const HeldHandlers&) = delete;
+    HeldHandlers& operator=(const HeldHandlers&) = delete;
+    ~HeldHandlers() {
+        if (handlers_ != nullptr) {
+            handlers_->ReleaseHandlers();
+        }
+    }
+
+  private:
+    ErrorReporter* handlers_;
+};
+
 }  // namespace
 
 QString WorkingText(qint64 milliseconds) {
@@ -63,6 +84,7 @@ QString WorkingText(qint64 milliseconds) {
 void BackgroundWork::RunOnWorker(const std::function<void()>& work) {
     InputBlocker blocker;
     blocker.Install();
+    const HeldHandlers held(handlers_);
     QElapsedTimer clock;
     clock.start();
     BusyShow busy(line_);

@@ -9,6 +9,10 @@
 class QLabel;
 
 namespace tessaly::ui {
+class ErrorReporter;
+}
+
+namespace tessaly::ui {
 
 // Long work (a map, a gel, the chooser's counts, a search for the change)
 // runs on a worker thread while the event loop goes on turning: windows
@@ -20,8 +24,10 @@ namespace tessaly::ui {
 // error reporter; nothing the work throws crosses a thread.
 class BackgroundWork {
   public:
-    // `line` is the window's working line, hidden while nothing runs.
-    explicit BackgroundWork(QLabel* line) : line_(line) {}
+    // `line` is the window's working line, hidden while nothing runs;
+    // `handlers`, when given, holds its handlers while the work runs.
+    explicit BackgroundWork(QLabel* line, ErrorReporter* handlers = nullptr)
+        : line_(line), handlers_(handlers) {}
 
     // Returns once `work` has ended, with what it returned, or throws what
     // it threw. The work must only read what the event thread leaves alone
@@ -46,6 +52,7 @@ class BackgroundWork {
     void RunOnWorker(const std::function<void()>& work);
 
     QLabel* line_;
+    ErrorReporter* handlers_;
     int showAfter_ = 500;
 };
 

@@ -22,6 +22,9 @@ std::string MessageOf(const std::exception_ptr& failure) {
 }
 
 void ErrorReporter::Run(QWidget* parent, const std::function<void()>& handler) noexcept {
+    if (held_ > 0) {
+        return;
+    }
     try {
         handler();
     } catch (...) {

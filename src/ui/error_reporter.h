@@ -17,11 +17,19 @@ class ErrorReporter {
   public:
     explicit ErrorReporter(UserDialogs& dialogs) : dialogs_(dialogs) {}
 
+    // Runs the handler unless handlers are held.
     void Run(QWidget* parent, const std::function<void()>& handler) noexcept;
     void Report(QWidget* parent, const std::exception_ptr& failure) noexcept;
 
+    // While long work runs, a handler that a timer starts (a mnemonic's
+    // delayed click) is dropped as input is: it would run against what the
+    // work reads. Holds nest.
+    void HoldHandlers() { ++held_; }
+    void ReleaseHandlers() { --held_; }
+
   private:
     UserDialogs& dialogs_;
+    int held_ = 0;
 };
 
 // The message a failure shows, before the full-stop rule.

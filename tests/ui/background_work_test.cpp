@@ -23,6 +23,7 @@
 #include "support/temp_folder.h"
 #include "ui/Map.h"
 #include "ui/background_work.h"
+#include "ui/error_reporter.h"
 #include "window_driver.h"
 
 namespace tessaly {
@@ -159,6 +160,29 @@ class BackgroundWorkTest : public QObject {
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(pressed, 1);
+    }
+
+    void HandlersATimerStartsMeanwhileAreDropped() {
+        testing::ScriptedDialogs dialogs;
+        ui::ErrorReporter handlers(dialogs);
+        ui::BackgroundWork work(nullptr, &handlers);
+        int ran = 0;
+        std::atomic<bool> tried{false};
+        // As a mnemonic's delayed click would start one.
+        EventThreadProbe probe([&] {
+            if (!tried) {
+                handlers.Run(nullptr, [&] { ++ran; });
+                tried = true;
+            }
+        });
+        work.Run([&] {
+            while (!tried) {
+                std::this_thread::yield();
+            }
+        });
+        QCOMPARE(ran, 0);
+        handlers.Run(nullptr, [&] { ++ran; });
+        QCOMPARE(ran, 1);
     }
 
     void TheWorksFailureIsThrownAgainOnTheEventThread() {
