@@ -20,6 +20,8 @@
 
 #include "files/conditions_file.h"
 #include "files/path_names.h"
+#include "files/record_splitter.h"
+#include "files/sequence_formats.h"
 #include "ui/Map.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -156,6 +158,9 @@ class DesktopHabitsTest : public QObject {
             testing::OpenSample(session);
             const std::string path = session.work.File(c.file);
             QCOMPARE(ui::KindOfDroppedFile(path), c.kind);
+            if (FormatOfPath(path) != SequenceFormat::Raw && !ReadsRecordFormats()) {
+                continue;  // this build reads raw sequence files only
+            }
             ui::MappingSession& mapping = session.main.Session();
             const std::size_t lengthBefore = mapping.LoadedSequence().size();
             const auto entriesBefore = mapping.Conditions().entries;
