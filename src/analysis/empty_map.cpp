@@ -11,20 +11,6 @@ namespace tessaly {
 
 namespace {
 
-// The positions a list of regions covers, as ascending runs apart from
-// each other.
-RegionList Covered(const RegionList& regions) {
-    RegionList runs;
-    for (const Region& region : regions) {
-        if (!runs.empty() && region.First <= runs.back().Last + 1) {
-            runs.back().Last = std::max(runs.back().Last, region.Last);
-        } else {
-            runs.push_back(region);
-        }
-    }
-    return runs;
-}
-
 // The positions both cover, as runs.
 RegionList CoveredByBoth(const RegionList& a, const RegionList& b) {
     RegionList both;
@@ -51,10 +37,8 @@ std::optional<EmptyMapCause> WhyTheMapIsEmpty(const Sequence& sequence,
                                               const ConditionsList& conditions,
                                               const DigestOptions& digest) {
     RegionList covered{{1, SequenceLength(sequence)}};
-    const auto checked = static_cast<std::size_t>(
-        std::count_if(conditions.entries.begin(), conditions.entries.end(),
-                      [](const EnzymeEntry& entry) { return entry.checked; }));
-    const std::optional<BaseBitmaps> bitmaps = BitmapsForSearches(sequence, checked, digest);
+    const std::optional<BaseBitmaps> bitmaps =
+        BitmapsForSearches(sequence, CheckedCount(conditions), digest);
     PositionTable positions;
     for (std::size_t i = 0; i < conditions.entries.size(); ++i) {
         const EnzymeEntry& entry = conditions.entries[i];
@@ -74,7 +58,7 @@ std::optional<EmptyMapCause> WhyTheMapIsEmpty(const Sequence& sequence,
         if (fragments.empty()) {
             return EmptyMapCause{.entryIndex = i, .kind = EmptyMapCause::Kind::NoPassingFragment};
         }
-        covered = CoveredByBoth(covered, Covered(fragments));
+        covered = CoveredByBoth(covered, CoveredRuns(fragments));
         if (covered.empty()) {
             return EmptyMapCause{.entryIndex = i, .kind = EmptyMapCause::Kind::MissesTheOthers};
         }

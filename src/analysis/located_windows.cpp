@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "analysis/region_builder.h"
+
 namespace tessaly {
 
 ConditionsList LocatedConditions(const ConditionsList& conditions,
@@ -49,15 +51,7 @@ RegionList BeyondCandidates(const RegionList& map, const RegionList& candidates)
     }
     std::sort(beyond.begin(), beyond.end(),
               [](const Region& a, const Region& b) { return a.First < b.First; });
-    RegionList apart;
-    for (const Region& piece : beyond) {
-        if (!apart.empty() && piece.First <= apart.back().Last + 1) {
-            apart.back().Last = std::max(apart.back().Last, piece.Last);
-        } else {
-            apart.push_back(piece);
-        }
-    }
-    return apart;
+    return CoveredRuns(beyond);
 }
 
 }  // namespace tessaly

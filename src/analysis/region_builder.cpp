@@ -130,13 +130,25 @@ void IntersectRegions(RegionList& current, const RegionList& fragments, RegionLi
     current.swap(overlaps);
 }
 
-namespace {
-
 std::size_t CheckedCount(const ConditionsList& conditions) {
     return static_cast<std::size_t>(
         std::count_if(conditions.entries.begin(), conditions.entries.end(),
                       [](const EnzymeEntry& entry) { return entry.checked; }));
 }
+
+RegionList CoveredRuns(const RegionList& regions) {
+    RegionList runs;
+    for (const Region& region : regions) {
+        if (!runs.empty() && region.First <= runs.back().Last + 1) {
+            runs.back().Last = std::max(runs.back().Last, region.Last);
+        } else {
+            runs.push_back(region);
+        }
+    }
+    return runs;
+}
+
+namespace {
 
 // Finds each checked entry's passing fragments in list order, into one
 // table reused from entry to entry.

@@ -51,6 +51,13 @@ RegionList CollectFragments(const EnzymeEntry& entry, const Sequence& sequence,
                             PositionTable& positions, const BaseBitmaps* bitmaps = nullptr,
                             const DigestOptions& digest = {});
 
+// The number of checked entries.
+std::size_t CheckedCount(const ConditionsList& conditions);
+
+// The positions `regions` (ascending by first position) cover, as
+// ascending runs with a gap between neighbours.
+RegionList CoveredRuns(const RegionList& regions);
+
 // Replaces `current` with its overlaps with `fragments` (sharing a boundary
 // position counts), in the order of the nested loop "for each current
 // region, for each fragment", in time linear in both lists and the result.
