@@ -119,18 +119,24 @@ RunFit LaneFit::Fit(int64_t first, int64_t last, bool mayFormNothing) {
     if (fit.uncovered > 1 || !Outside(first, last, outside)) {
         return fit;
     }
-    const auto bandAt = [&](std::size_t index) {
-        return FitOption{.sizes = SizesBandHolds(bands_[index], reading_), .band = bands_[index]};
+    // A formed fragment is one base long at least: the size 0 stands only
+    // for no fragment, which holds no band, not even one read as 0 bp.
+    const auto addBand = [&](std::size_t index) {
+        SizeSpan sizes = SizesBandHolds(bands_[index], reading_);
+        sizes.low = std::max<int64_t>(sizes.low, 1);
+        if (sizes.low <= sizes.high) {
+            fit.options.push_back({.sizes = sizes, .band = bands_[index]});
+        }
     };
     if (fit.uncovered == 1) {
         const auto lone = static_cast<std::size_t>(std::find(scratch_.begin(), scratch_.end(), 0) -
                                                    scratch_.begin());
         if (SortedFragmentsExplainBands(outside, bands_, reading_, lone)) {
-            fit.options.push_back(bandAt(lone));
+            addBand(lone);
         }
     } else if (SortedFragmentsExplainBands(outside, bands_, reading_)) {
         for (std::size_t band = 0; band < bands_.size(); ++band) {
-            fit.options.push_back(bandAt(band));
+            addBand(band);
         }
         if (reading_.smallest > 1) {
             fit.options.push_back({.sizes = {.low = 1, .high = reading_.smallest - 1}});
@@ -141,7 +147,7 @@ RunFit LaneFit::Fit(int64_t first, int64_t last, bool mayFormNothing) {
     } else {
         for (std::size_t band = 0; band < bands_.size(); ++band) {
             if (SortedFragmentsExplainBands(outside, bands_, reading_, band)) {
-                fit.options.push_back(bandAt(band));
+                addBand(band);
             }
         }
     }

@@ -222,6 +222,23 @@ TEST(ChangeLocatorTest, AgreesWithThePlainModelForLongerSitesOnRepetitiveMolecul
     EXPECT_GT(found, 200);
 }
 
+TEST(ChangeLocatorTest, ABandOfNoSizeHoldsNothingNotEvenTheNoFragmentOfALinearEnd) {
+    // A deletion from base 1 up to the site at 13 leaves the line starting
+    // with a cut: no fragment before it, which a band of 0 bp must not be
+    // taken to hold.
+    const Sequence sequence = "GATCCATTGACGGATCAAGCTTGACCTAGGATACGTTGCAGGATCCAATGCAT";
+    const BandReading reading{.toleranceMillipercent = 7'000, .smallest = 5};
+    const std::vector<std::vector<int64_t>> laneBands = {{12, 30, 0}, {0}, {0, 53}, {-3, 12, 30}};
+    for (const std::vector<int64_t>& bands : laneBands) {
+        const std::vector<ReadLane> lanes{{"GATC", bands}};
+        for (const DigestOptions& digest : testing::kEveryDigest) {
+            EXPECT_EQ(LocateChange(sequence, lanes, digest, reading, {}).candidates,
+                      testing::PlainCandidates(sequence, lanes, digest, reading, {}))
+                << bands.size() << " bands, linear " << digest.linear;
+        }
+    }
+}
+
 // The size of the fragment of the unchanged digest that holds `place`.
 int64_t HolderSize(const std::string& site, const Sequence& sequence, const DigestOptions& digest,
                    int64_t place) {
