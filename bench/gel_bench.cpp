@@ -13,6 +13,7 @@
 #include "analysis/gel_layout.h"
 #include "bench_conditions.h"
 #include "bench_data.h"
+#include "files/ladder_file.h"
 
 namespace {
 
@@ -46,10 +47,12 @@ void BM_RebaseGel(benchmark::State& state) {
         state.SkipWithError(error.what());
         return;
     }
+    const tessaly::Ladder& ladder =
+        tessaly::FindLadder(tessaly::ShippedLadders(), tessaly::kDefaultLadderName);
     std::size_t bands = 0;
     for (auto _ : state) {
         const std::vector<tessaly::GelLane> lanes =
-            tessaly::BuildGelLanes(sequence, conditions, {});
+            tessaly::BuildGelLanes(sequence, conditions, {}, ladder);
         const tessaly::GelLayout layout =
             tessaly::LayOutGel(lanes, static_cast<int32_t>(44 + 4 * lanes.size() + 8), 401);
         bands = 0;

@@ -75,10 +75,23 @@ std::vector<WholeFragment> WholeDigest(std::span<const int64_t> starts, int32_t 
     return fragments;
 }
 
+GelLane LadderLane(const Ladder& ladder) {
+    GelLane lane{.kind = GelLane::Kind::Ladder,
+                 .name = ladder.name,
+                 .fragments = {},
+                 .window = std::nullopt,
+                 .masses = {}};
+    for (const LadderBand& band : ladder.bands) {
+        lane.fragments.push_back({0, 0, band.size});
+        lane.masses.push_back(band.mass);
+    }
+    return lane;
+}
+
 std::vector<GelLane> BuildGelLanes(const Sequence& sequence, const ConditionsList& conditions,
-                                   const DigestOptions& digest) {
+                                   const DigestOptions& digest, const Ladder& ladder) {
     const int32_t n = SequenceLength(sequence);
-    std::vector<GelLane> lanes{{GelLane::Kind::Ladder, {}, {}, std::nullopt}};
+    std::vector<GelLane> lanes{LadderLane(ladder)};
     std::size_t checked = 0;
     for (const EnzymeEntry& entry : conditions.entries) {
         checked += entry.checked ? 1 : 0;
@@ -92,12 +105,18 @@ std::vector<GelLane> BuildGelLanes(const Sequence& sequence, const ConditionsLis
         }
         const SizeWindow window = ReadSizeWindow(entry);
         FindSites(entry.site, sequence, bitmaps ? &*bitmaps : nullptr, table, digest);
-        lanes.push_back({GelLane::Kind::Entry, entry.name,
-                         WholeDigest(StartsOf(table), n, digest.linear), window});
+        lanes.push_back({GelLane::Kind::Entry,
+                         entry.name,
+                         WholeDigest(StartsOf(table), n, digest.linear),
+                         window,
+                         {}});
         everyCut.Add(StartsOf(table));
     }
-    lanes.push_back(
-        {GelLane::Kind::All, {}, WholeDigest(everyCut.Starts(), n, digest.linear), std::nullopt});
+    lanes.push_back({GelLane::Kind::All,
+                     {},
+                     WholeDigest(everyCut.Starts(), n, digest.linear),
+                     std::nullopt,
+                     {}});
     return lanes;
 }
 

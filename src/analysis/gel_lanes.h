@@ -11,6 +11,7 @@
 #include "analysis/region_provenance.h"
 #include "domain/digest_options.h"
 #include "domain/enzyme_entry.h"
+#include "domain/ladder.h"
 #include "domain/observed_bands.h"
 #include "domain/sequence.h"
 
@@ -35,22 +36,25 @@ struct GelLane {
     std::string name;
     std::vector<WholeFragment> fragments;
     std::optional<SizeWindow> window;  // an entry's size window
+    // The ladder's masses in ng, one per fragment; empty in a digest's lane,
+    // whose fragments weigh as their sizes.
+    std::vector<double> masses;
 
     bool Passes(const WholeFragment& fragment) const {
         return window && window->Passes(fragment.size);
     }
 };
 
-// The ladder's sizes, largest first: a 1 kb ladder.
-inline constexpr int32_t kLadderSizes[] = {10000, 8000, 6000, 5000, 4000,
-                                           3000,  2000, 1500, 1000, 500};
+// The lane of a ladder: its bands as fragments of their sizes with no ends,
+// largest first, with their masses.
+GelLane LadderLane(const Ladder& ladder);
 
-// The lanes of the gel of the checked entries: the ladder, one lane per
+// The lanes of the gel of the checked entries: `ladder`'s, one lane per
 // checked entry in list order with its whole digest, and one with the
 // digest by all of them together. Throws what BuildRegions throws for a bad
 // entry.
 std::vector<GelLane> BuildGelLanes(const Sequence& sequence, const ConditionsList& conditions,
-                                   const DigestOptions& digest);
+                                   const DigestOptions& digest, const Ladder& ladder);
 
 // The lanes with, right of each checked entry's lane, a lane of the bands
 // read for it: those of its name, letter case ignored, given to the first

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <iterator>
+#include <numeric>
 
 namespace tessaly {
 
@@ -12,48 +12,45 @@ namespace {
 
 constexpr int32_t kLabelWidth = 44;
 constexpr int32_t kNameRows = 22;
-constexpr int32_t kEdgeGap = 8;  // between the edge rows and the ladder's ends
+constexpr int32_t kWellRows = 3;
 constexpr int32_t kMargin = 6;
 constexpr int32_t kHitRows = 2;
 
-int64_t SizeOfBandPart(const GelLane& lane, std::size_t index) {
-    return lane.kind == GelLane::Kind::Ladder ? kLadderSizes[index] : lane.fragments[index].size;
+double MassOf(const GelLane& lane, std::size_t index) {
+    return index < lane.masses.size() ? lane.masses[index]
+                                      : static_cast<double>(lane.fragments[index].size);
 }
 
-std::size_t PartCount(const GelLane& lane) {
-    return lane.kind == GelLane::Kind::Ladder ? std::size(kLadderSizes) : lane.fragments.size();
-}
-
-// The lane's fragments grouped by row, ascending: one slot per row of the
-// picture, as a lane of a whole genome's digest holds millions. The rows are
-// found first, so that each band's list is taken at its size at once.
-std::vector<GelBand> BandsOf(const GelLane& lane, const GelLayout& layout) {
-    const int32_t lastRow = std::max(layout.height, 1) - 1;
-    std::vector<int32_t> rows(PartCount(lane));
-    std::vector<std::size_t> perRow(static_cast<std::size_t>(lastRow) + 1, 0);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i] = std::clamp(GelRowOf(SizeOfBandPart(lane, i), layout), 0, lastRow);
-        ++perRow[static_cast<std::size_t>(rows[i])];
-    }
-    std::vector<GelBand> byRow(perRow.size());
-    for (std::size_t row = 0; row < perRow.size(); ++row) {
-        byRow[row].y = static_cast<int32_t>(row);
-        byRow[row].fragments.reserve(perRow[row]);
-    }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int64_t size = SizeOfBandPart(lane, i);
-        GelBand& band = byRow[static_cast<std::size_t>(rows[i])];
-        band.mass += size;
-        band.edge = size > kLadderSizes[0] ? -1 : (size < std::end(kLadderSizes)[-1] ? 1 : 0);
+GelBand BandOf(const GelLane& lane, std::vector<std::size_t> fragments, const GelLayout& layout) {
+    GelBand band;
+    double weighted = 0.0;
+    for (const std::size_t i : fragments) {
+        const double mass = MassOf(lane, i);
+        band.mass += mass;
+        weighted += mass * layout.model.Distance(static_cast<double>(lane.fragments[i].size));
         band.passes =
             band.passes || (lane.kind == GelLane::Kind::Entry && lane.Passes(lane.fragments[i]));
-        band.fragments.push_back(i);
     }
+    band.distance =
+        band.mass > 0.0
+            ? weighted / band.mass
+            : layout.model.Distance(static_cast<double>(lane.fragments[fragments.front()].size));
+    band.y = GelRowOfDistance(band.distance, layout);
+    const ResolvingRange& range = layout.model.Range();
+    band.faded = band.distance < layout.model.Distance(range.largest) ||
+                 band.distance > layout.model.Distance(range.smallest);
+    band.fragments = std::move(fragments);
+    return band;
+}
+
+std::vector<GelBand> BandsOf(const GelLane& lane, const GelLayout& layout) {
+    std::vector<int64_t> sizes(lane.fragments.size());
+    std::transform(lane.fragments.begin(), lane.fragments.end(), sizes.begin(),
+                   [](const WholeFragment& fragment) { return fragment.size; });
     std::vector<GelBand> bands;
-    for (GelBand& band : byRow) {
-        if (!band.fragments.empty()) {
-            bands.push_back(std::move(band));
-        }
+    for (std::vector<std::size_t>& members :
+         CoMigratingBands(sizes, layout.model, layout.run.toleranceMillipercent)) {
+        bands.push_back(BandOf(lane, std::move(members), layout));
     }
     return bands;
 }
@@ -61,43 +58,91 @@ std::vector<GelBand> BandsOf(const GelLane& lane, const GelLayout& layout) {
 // Each lane holds one digest of the same DNA, so a band's stain is its
 // share of the lane's mass; the heaviest band of a lane is the brightest.
 void SetBrightness(GelLaneLayout& lane) {
-    int64_t heaviest = 0;
+    double heaviest = 0.0;
     for (const GelBand& band : lane.bands) {
         heaviest = std::max(heaviest, band.mass);
     }
     for (GelBand& band : lane.bands) {
-        const double share =
-            heaviest > 0 ? static_cast<double>(band.mass) / static_cast<double>(heaviest) : 0.0;
+        const double share = heaviest > 0.0 ? band.mass / heaviest : 0.0;
         band.brightness = kFaintestBand + (1.0 - kFaintestBand) * share;
     }
 }
 
+void CalibrateOnLadder(const std::vector<GelLane>& lanes, GelLayout& layout) {
+    const auto ladder = std::find_if(lanes.begin(), lanes.end(), [](const GelLane& lane) {
+        return lane.kind == GelLane::Kind::Ladder;
+    });
+    if (ladder == lanes.end() || ladder->fragments.empty()) {
+        return;
+    }
+    Ladder calibrating{ladder->name, {}};
+    for (const WholeFragment& band : ladder->fragments) {
+        calibrating.bands.push_back({band.size, 0.0});
+        layout.ladderSizes.push_back(band.size);
+    }
+    std::sort(calibrating.bands.begin(), calibrating.bands.end(),
+              [](const LadderBand& a, const LadderBand& b) { return a.size > b.size; });
+    std::sort(layout.ladderSizes.begin(), layout.ladderSizes.end(), std::greater<>());
+    layout.calibration.emplace(calibrating, layout.model);
+}
+
 }  // namespace
 
+int32_t GelRowOfDistance(double distance, const GelLayout& layout) {
+    return layout.top + static_cast<int32_t>(std::lround(distance * (layout.bottom - layout.top)));
+}
+
 int32_t GelRowOf(int64_t size, const GelLayout& layout) {
-    if (size > kLadderSizes[0]) {
-        return layout.topEdge;
-    }
-    if (size < std::end(kLadderSizes)[-1]) {
-        return layout.bottomEdge;
-    }
-    const double largest = kLadderSizes[0];
-    const double smallest = std::end(kLadderSizes)[-1];
-    const double share = (std::log(largest) - std::log(static_cast<double>(size))) /
-                         (std::log(largest) - std::log(smallest));
-    return layout.top + static_cast<int32_t>(std::lround(share * (layout.bottom - layout.top)));
+    return GelRowOfDistance(layout.model.Distance(static_cast<double>(size)), layout);
 }
 
 std::optional<int64_t> GelSizeAtRow(int32_t row, const GelLayout& layout) {
-    if (row < layout.top || row > layout.bottom || layout.bottom <= layout.top) {
+    if (!layout.calibration || layout.bottom <= layout.top) {
         return std::nullopt;
     }
-    const double largest = kLadderSizes[0];
-    const double smallest = std::end(kLadderSizes)[-1];
-    const double share =
-        static_cast<double>(row - layout.top) / static_cast<double>(layout.bottom - layout.top);
-    return std::llround(
-        std::exp(std::log(largest) - share * (std::log(largest) - std::log(smallest))));
+    const double rows = static_cast<double>(layout.bottom - layout.top);
+    double distance = static_cast<double>(row - layout.top) / rows;
+    // The row of a ladder's end band reads that band, though rounding put
+    // its distance a little beyond it.
+    const auto [first, last] = layout.calibration->Extent();
+    if (std::abs(distance - first) <= 0.5 / rows) {
+        distance = std::max(distance, first);
+    }
+    if (std::abs(distance - last) <= 0.5 / rows) {
+        distance = std::min(distance, last);
+    }
+    return layout.calibration->SizeAt(distance);
+}
+
+bool RunTogether(int64_t larger, int64_t smaller, const MigrationModel& model,
+                 int32_t toleranceMillipercent) {
+    if (!model.Separates(static_cast<double>(larger), static_cast<double>(smaller))) {
+        return true;
+    }
+    // |larger - smaller| <= tolerance x smaller, as a band is read.
+    return (larger - smaller) * 100'000 <= int64_t{toleranceMillipercent} * smaller;
+}
+
+std::vector<std::vector<std::size_t>> CoMigratingBands(std::span<const int64_t> sizes,
+                                                       const MigrationModel& model,
+                                                       int32_t toleranceMillipercent) {
+    std::vector<std::size_t> order(sizes.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+    std::vector<std::vector<std::size_t>> bands;
+    int64_t first = 0;
+    for (const std::size_t i : order) {
+        // A whole genome's digest holds many fragments of one size: they
+        // run together without asking the model.
+        if (bands.empty() ||
+            (sizes[i] != first && !RunTogether(first, sizes[i], model, toleranceMillipercent))) {
+            bands.emplace_back();
+            first = sizes[i];
+        }
+        bands.back().push_back(i);
+    }
+    return bands;
 }
 
 int32_t GelWidthForPitch(std::size_t lanes, int32_t pitch) {
@@ -106,16 +151,24 @@ int32_t GelWidthForPitch(std::size_t lanes, int32_t pitch) {
     return static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX));
 }
 
-GelLayout LayOutGel(const std::vector<GelLane>& lanes, int32_t width, int32_t height) {
-    GelLayout layout;
-    layout.width = width;
-    layout.height = height;
-    layout.labelWidth = kLabelWidth;
-    layout.wellRow = kNameRows;
-    layout.topEdge = kNameRows + kMargin;
-    layout.top = layout.topEdge + kEdgeGap;
-    layout.bottomEdge = height - kMargin;
-    layout.bottom = layout.bottomEdge - kEdgeGap;
+GelLayout LayOutGel(const std::vector<GelLane>& lanes, int32_t width, int32_t height,
+                    const GelRun& run) {
+    GelLayout layout{.width = width,
+                     .height = height,
+                     .labelWidth = kLabelWidth,
+                     .wellRow = kNameRows,
+                     .top = kNameRows + kWellRows,
+                     .bottom = height - kMargin,
+                     .model = MigrationModel(run.agarose),
+                     .run = run,
+                     .calibration = std::nullopt,
+                     .ladderSizes = {},
+                     .rangeRows = {},
+                     .lanes = {}};
+    const ResolvingRange& range = layout.model.Range();
+    layout.rangeRows = {GelRowOfDistance(layout.model.Distance(range.largest), layout),
+                        GelRowOfDistance(layout.model.Distance(range.smallest), layout)};
+    CalibrateOnLadder(lanes, layout);
     const auto count = static_cast<int32_t>(std::max<std::size_t>(lanes.size(), 1));
     const int32_t pitch = std::max(4, (width - kLabelWidth - kMargin) / count);
     for (std::size_t i = 0; i < lanes.size(); ++i) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/command_arguments.h"
 
+#include <algorithm>
+
 #include "cli/option_values.h"
 #include "cli/usage_error.h"
 
@@ -86,7 +88,12 @@ CommandArguments ParseCommandArguments(const CommandSpec& command,
     if (parsed.help) {
         return parsed;
     }
-    if (parsed.positional.size() != command.positionals.size()) {
+    const bool alone =
+        parsed.positional.empty() &&
+        std::any_of(command.options.begin(), command.options.end(), [&](const OptionSpec& option) {
+            return option.standsAlone && parsed.Flag(option.longName);
+        });
+    if (!alone && parsed.positional.size() != command.positionals.size()) {
         throw UsageError(command.name + " takes " + std::to_string(command.positionals.size()) +
                          " arguments, not " + std::to_string(parsed.positional.size()) +
                          HelpHint(command.name));

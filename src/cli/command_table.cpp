@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/option_values.h"
+#include "domain/ladder.h"
 
 namespace tessaly {
 
@@ -231,18 +232,55 @@ std::vector<CommandSpec> MakeTable() {
         {.name = "gel",
          .summary = "draw the virtual gel of the checked enzymes' digests",
          .description =
-             "Draws the virtual agarose gel of the checked conditions: a 1 kb ladder, one lane "
-             "per checked enzyme with its whole digest (its window as a bracket, the fragments "
-             "that pass it in amber) and a lane \"All\" with the digest by all of them together. "
-             "It needs at least one of -o, --svg and --bands.",
+             "Draws the virtual agarose gel of the checked conditions: a ladder (the 1 kb one "
+             "unless --ladder names another), one lane per checked enzyme with its whole digest "
+             "(its window as a bracket, the fragments that pass it in amber) and a lane \"All\" "
+             "with the digest by all of them together. Each band runs where the migration model "
+             "of the agarose percentage puts it: linear in the logarithm of its size inside the "
+             "range of sizes the gel resolves, marked beside the ladder, crowding together "
+             "beyond it, where bands are drawn faded. Fragments that run closer than a band's "
+             "width, or within --tolerance of each other, are one band. It needs at least one "
+             "of -o, --svg, --bands and --list-ladders.",
          .positionals = {kSequence, {"CONDITIONS", "the conditions file, as the window saves it"}},
          .options = WithSequenceOptions(
              {Output("GEL.png", "write the gel as a PNG picture"),
               {.longName = "--svg", .valueName = "GEL.svg", .help = "write the gel as SVG"},
               {.longName = "--bands",
                .help = "write one line per fragment to standard output: lane, first, last, "
-                       "size, and Yes or No for whether it passes the lane's window (\"-\" in "
-                       "the ladder and All lanes)"}},
+                       "size, Yes or No for whether it passes the lane's window (\"-\" in "
+                       "the ladder and All lanes), the distance its band runs from the well as "
+                       "a share of the gel's length, and the number of that band in its lane, "
+                       "counted from the well"},
+              {.longName = "--ladder",
+               .valueName = "NAME",
+               .help = "run the ladder NAME beside the digests (letter case ignored; "
+                       "--list-ladders names them)",
+               .defaultValue = kDefaultLadderName,
+               .kind = ValueKind::Text},
+              {.longName = "--ladders",
+               .valueName = "FILE",
+               .help = "also know the ladders of FILE, one a line: a name, a tab, then "
+                       "SIZE:MASS pairs (bp and ng); one of a known name takes its place"},
+              {.longName = "--list-ladders",
+               .help = "print the names of the ladders known, one a line (SEQUENCE and "
+                       "CONDITIONS may then be left out)",
+               .standsAlone = true},
+              {.longName = "--agarose",
+               .valueName = "PERCENT",
+               .help = "the gel's agarose percentage, which sets where bands run and the "
+                       "sizes it resolves",
+               .defaultValue = "1",
+               .kind = ValueKind::Number,
+               .accepts = IsAgarosePercentage,
+               .wanted = "a percentage from 0.5 to 3, such as 1 or 1.5"},
+              {.longName = "--tolerance",
+               .valueName = "PERCENT",
+               .help = "also run as one band the fragments within PERCENT of each other, as "
+                       "locate reads bands",
+               .defaultValue = "0",
+               .kind = ValueKind::Number,
+               .accepts = IsGelTolerance,
+               .wanted = "a percentage from 0 to 50, such as 7 or 7.5"}},
              true),
          .run = RunGelCommand},
         {.name = "cuts",

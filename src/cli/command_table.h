@@ -30,6 +30,9 @@ struct OptionSpec {
     std::string group = {};
     // Shown with the option before it as one item ("[--linear | --circular]").
     bool orPrevious = false;
+    // A flag that answers on its own: given, the command's positional
+    // arguments may be left out.
+    bool standsAlone = false;
 
     bool TakesValue() const { return !valueName.empty(); }
     // The name a synopsis gives: the short one where there is one.

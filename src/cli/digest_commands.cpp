@@ -13,6 +13,7 @@
 #include "cli/command_arguments.h"
 #include "cli/commands.h"
 #include "cli/gel_module.h"
+#include "cli/option_values.h"
 #include "cli/output.h"
 #include "cli/sequence_options.h"
 #include "cli/usage_error.h"
@@ -20,6 +21,7 @@
 #include "files/catalogue_import.h"
 #include "files/conditions_file.h"
 #include "files/enzyme_list_file.h"
+#include "files/ladder_file.h"
 #include "texts/gel_texts.h"
 
 namespace tessaly {
@@ -36,19 +38,56 @@ int32_t GelWidth(std::size_t lanes) {
 
 }  // namespace
 
+namespace {
+
+std::vector<Ladder> KnownLadders(const CommandArguments& parsed) {
+    const auto path = parsed.Option("--ladders");
+    return path ? WithUserLadders(ShippedLadders(), ReadLaddersFile(*path)) : ShippedLadders();
+}
+
+GelRun RunOf(const CommandArguments& parsed) {
+    GelRun run;
+    if (const auto agarose = parsed.Option("--agarose")) {
+        run.agarose = ParsePercentage(*agarose).value() / 1000.0;
+    }
+    if (const auto tolerance = parsed.Option("--tolerance")) {
+        run.toleranceMillipercent = ParsePercentage(*tolerance).value();
+    }
+    return run;
+}
+
+}  // namespace
+
 void RunGelCommand(const CommandArguments& parsed) {
     const auto pngPath = parsed.Option("--output");
     const auto svgPath = parsed.Option("--svg");
-    if (!pngPath && !svgPath && !parsed.Flag("--bands")) {
-        throw UsageError(
-            "gel writes nothing without -o, --svg or --bands (see 'tessaly-cli gel "
-            "--help')");
+    const std::vector<Ladder> ladders = KnownLadders(parsed);
+    if (parsed.Flag("--list-ladders")) {
+        WriteOutput(std::nullopt, [&](std::ostream& out) {
+            for (const Ladder& ladder : ladders) {
+                out << ladder.name << '\n';
+            }
+        });
+        if (parsed.positional.empty()) {
+            return;
+        }
     }
+    if (!pngPath && !svgPath && !parsed.Flag("--bands")) {
+        if (parsed.Flag("--list-ladders")) {
+            return;
+        }
+        throw UsageError(
+            "gel writes nothing without -o, --svg, --bands or --list-ladders (see 'tessaly-cli "
+            "gel --help')");
+    }
+    const Ladder& ladder =
+        FindLadder(ladders, parsed.Option("--ladder").value_or(kDefaultLadderName));
     const CommandSequence loaded = LoadCommandSequence(parsed, parsed.positional[0]);
     ConditionsList conditions;
     ReadConditionsFile(parsed.positional[1], conditions);
-    const std::vector<GelLane> lanes = BuildGelLanes(loaded.bases, conditions, loaded.digest);
-    const GelLayout layout = LayOutGel(lanes, GelWidth(lanes.size()), kGelHeight);
+    const std::vector<GelLane> lanes =
+        BuildGelLanes(loaded.bases, conditions, loaded.digest, ladder);
+    const GelLayout layout = LayOutGel(lanes, GelWidth(lanes.size()), kGelHeight, RunOf(parsed));
     if (pngPath || svgPath) {
         const GelRenderResult drawn =
             RenderGelThroughModule(lanes, layout, pngPath.has_value(), svgPath.has_value());
@@ -60,7 +99,7 @@ void RunGelCommand(const CommandArguments& parsed) {
         }
     }
     if (parsed.Flag("--bands")) {
-        WriteOutput(std::nullopt, [&](std::ostream& out) { out << GelBandRows(lanes); });
+        WriteOutput(std::nullopt, [&](std::ostream& out) { out << GelBandRows(lanes, layout); });
     }
 }
 

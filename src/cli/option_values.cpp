@@ -41,6 +41,11 @@ bool IsGelTolerance(const std::string& text) {
     return percentage && *percentage <= 50'000;
 }
 
+bool IsAgarosePercentage(const std::string& text) {
+    const auto percentage = ParsePercentage(text);
+    return percentage && *percentage >= 500 && *percentage <= 3'000;
+}
+
 bool IsSequenceFormatName(const std::string& text) {
     return ParseSequenceFormat(text).has_value();
 }

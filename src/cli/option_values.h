@@ -17,7 +17,8 @@ std::optional<int32_t> ParseWholeNumber(const std::string& text);
 bool IsCount(const std::string& text);           // a whole number from 0 up
 bool IsPositiveNumber(const std::string& text);  // a whole number from 1 up
 bool IsPercentage(const std::string& text);
-bool IsGelTolerance(const std::string& text);  // a percentage from 0 to 50
+bool IsGelTolerance(const std::string& text);       // a percentage from 0 to 50
+bool IsAgarosePercentage(const std::string& text);  // a percentage from 0.5 to 3
 bool IsSequenceFormatName(const std::string& text);
 
 // A percentage from 0 to 100 with at most three decimals ("5", "2.5"), in

@@ -3,9 +3,8 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QPolygon>
 #include <algorithm>
-#include <iterator>
+#include <optional>
 
 #include "texts/gel_texts.h"
 
@@ -24,7 +23,10 @@ const QColor kLane(40, 40, 46);
 const QColor kWell(90, 90, 100);
 const QColor kText(225, 225, 225);
 const QColor kBracket(90, 190, 230);
+const QColor kRange(120, 200, 120);
 constexpr int kBandHeight = 3;
+constexpr int kLabelRows = 11;  // the least rows between two ladder labels
+constexpr double kFadedShare = 0.45;
 
 // Amber for what passes a window, green for what was seen on the real gel.
 QColor BandColour(const GelBand& band, GelLane::Kind kind) {
@@ -36,31 +38,39 @@ QColor BandColour(const GelBand& band, GelLane::Kind kind) {
     } else if (kind == GelLane::Kind::Observed) {
         full = QColor(140, 230, 150);
     }
-    const double b = band.brightness;
+    // Outside the resolving range a band is drawn at half its brightness.
+    const double b = band.faded ? band.brightness * kFadedShare : band.brightness;
     return QColor::fromRgbF(
         static_cast<float>(kLane.redF() + (full.redF() - kLane.redF()) * b),
         static_cast<float>(kLane.greenF() + (full.greenF() - kLane.greenF()) * b),
         static_cast<float>(kLane.blueF() + (full.blueF() - kLane.blueF()) * b));
 }
 
+// The ladder's sizes beside their rows, each label whole: one that would
+// touch the label above it is left out.
 void PaintLadderLabels(QPainter& painter, const GelLayout& layout) {
     painter.setPen(kText);
-    for (const int32_t size : kLadderSizes) {
+    std::optional<int32_t> lastRow;
+    for (const int64_t size : layout.ladderSizes) {
         const int32_t row = GelRowOf(size, layout);
+        if (lastRow && row - *lastRow < kLabelRows) {
+            continue;
+        }
         painter.drawText(QRect(0, row - 7, layout.labelWidth - 4, 14),
                          Qt::AlignRight | Qt::AlignVCenter, QString::number(size));
+        lastRow = row;
     }
 }
 
-void PaintEdgeMark(QPainter& painter, const GelLaneLayout& lane, const GelBand& band) {
-    const int x = lane.left - 6;
-    const int y = band.y;
-    const QPolygon arrow =
-        band.edge < 0 ? QPolygon({QPoint(x, y - 3), QPoint(x - 3, y + 2), QPoint(x + 3, y + 2)})
-                      : QPolygon({QPoint(x, y + 3), QPoint(x - 3, y - 2), QPoint(x + 3, y - 2)});
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kText);
-    painter.drawPolygon(arrow);
+// A line left of the ladder's lane from the largest size the gel resolves
+// to the smallest, with a tick at each end.
+void PaintResolvingRange(QPainter& painter, const GelLaneLayout& ladder, const GelLayout& layout) {
+    const auto [upper, lower] = layout.rangeRows;
+    const int x = ladder.left - 3;
+    painter.setPen(QPen(kRange, 1));
+    painter.drawLine(x, upper, x, lower);
+    painter.drawLine(x, upper, x + 2, upper);
+    painter.drawLine(x, lower, x + 2, lower);
 }
 
 void PaintBracket(QPainter& painter, const GelLaneLayout& lane) {
@@ -99,9 +109,6 @@ void PaintLane(QPainter& painter, const GelLane& source, const GelLaneLayout& la
     for (const GelBand& band : lane.bands) {
         painter.fillRect(from + 1, band.y - kBandHeight / 2, width - 2, kBandHeight,
                          BandColour(band, source.kind));
-        if (band.edge != 0) {
-            PaintEdgeMark(painter, lane, band);
-        }
     }
     if (lane.bracket) {
         PaintBracket(painter, lane);
@@ -116,6 +123,9 @@ void PaintGel(QPainter& painter, const std::vector<GelLane>& lanes, const GelLay
     PaintLadderLabels(painter, layout);
     for (std::size_t i = 0; i < lanes.size() && i < layout.lanes.size(); ++i) {
         PaintLane(painter, lanes[i], layout.lanes[i], layout);
+        if (lanes[i].kind == GelLane::Kind::Ladder) {
+            PaintResolvingRange(painter, layout.lanes[i], layout);
+        }
     }
 }
 

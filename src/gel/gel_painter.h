@@ -12,8 +12,9 @@ namespace tessaly {
 
 // Paints the gel laid out in `layout`: dark lanes beside the ladder and its
 // labels, lane names above the wells, bands as bright as their mass with the
-// passing ones in amber, each entry's window as a bracket beside its lane, a
-// mark beside bands beyond the ladder, and "no site" in an uncut lane.
+// passing ones in amber, each entry's window as a bracket beside its lane,
+// the bands outside the resolving range faded and that range marked beside
+// the ladder, and "no site" in an uncut lane.
 void PaintGel(QPainter& painter, const std::vector<GelLane>& lanes, const GelLayout& layout);
 
 // The gel as an image of the layout's size.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "texts/gel_texts.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -33,13 +34,7 @@ std::string GelBandText(const std::vector<GelLane>& lanes, const GelLayout& layo
     const GelLane& source = lanes[lane];
     const GelBand& shown = layout.lanes[lane].bands[band];
     std::string text = LaneName(source) + ": ";
-    if (source.kind == GelLane::Kind::Ladder) {
-        for (std::size_t i = 0; i < shown.fragments.size(); ++i) {
-            text += (i == 0 ? "" : "; ") + std::to_string(kLadderSizes[shown.fragments[i]]) + " bp";
-        }
-        return text;
-    }
-    if (source.kind == GelLane::Kind::Observed) {
+    if (source.kind == GelLane::Kind::Ladder || source.kind == GelLane::Kind::Observed) {
         for (std::size_t i = 0; i < shown.fragments.size(); ++i) {
             text += (i == 0 ? "" : "; ") +
                     std::to_string(source.fragments[shown.fragments[i]].size) + " bp";
@@ -59,36 +54,69 @@ std::string GelBandText(const std::vector<GelLane>& lanes, const GelLayout& layo
         }
         firstSize = false;
     }
+    if (bySize.size() > 1) {
+        text += " (one band)";
+    }
     return text;
 }
 
-std::string GelBandRows(const std::vector<GelLane>& lanes) {
+namespace {
+
+void AppendBandRow(std::string& text, const std::string& name, const WholeFragment* ends,
+                   int64_t size, const char* passes, const GelBand& band, std::size_t number) {
+    text += name;
+    if (ends != nullptr) {
+        for (const int64_t at : {int64_t{ends->first}, int64_t{ends->last}}) {
+            text += '\t';
+            AppendDecimal(text, at);
+        }
+    } else {
+        text += "\t-\t-";  // a ladder's sizes have no ends
+    }
+    text += '\t';
+    AppendDecimal(text, size);
+    text += '\t';
+    text += passes;
+    text += '\t';
+    text += ShareText(band.distance);
+    text += '\t';
+    AppendDecimal(text, static_cast<int64_t>(number));
+    text += '\n';
+}
+
+}  // namespace
+
+std::string ShareText(double share) {
+    const auto tenThousandths = static_cast<int64_t>(std::llround(share * 10'000));
+    std::string digits = std::to_string(tenThousandths % 10'000);
+    return std::to_string(tenThousandths / 10'000) + "." + std::string(4 - digits.size(), '0') +
+           digits;
+}
+
+std::string GelBandRows(const std::vector<GelLane>& lanes, const GelLayout& layout) {
     // Appended piece by piece: the lanes of a genome hold millions of bands.
     std::string text;
-    for (const GelLane& lane : lanes) {
-        const std::string name = LaneName(lane);
+    for (std::size_t l = 0; l < lanes.size() && l < layout.lanes.size(); ++l) {
+        const GelLane& lane = lanes[l];
         if (lane.kind == GelLane::Kind::Observed) {
             continue;  // what was seen, not what a digest gives
         }
-        if (lane.kind == GelLane::Kind::Ladder) {
-            for (const int32_t size : kLadderSizes) {
-                text += name;
-                text += "\t-\t-\t";  // a ladder's sizes have no ends
-                AppendDecimal(text, size);
-                text += "\t-\n";
+        const std::string name = LaneName(lane);
+        // Each fragment's band, so the rows keep the lane's fragment order.
+        std::vector<std::size_t> bandOf(lane.fragments.size(), 0);
+        const std::vector<GelBand>& bands = layout.lanes[l].bands;
+        for (std::size_t b = 0; b < bands.size(); ++b) {
+            for (const std::size_t f : bands[b].fragments) {
+                bandOf[f] = b;
             }
-            continue;
         }
-        for (const WholeFragment& fragment : lane.fragments) {
-            text += name;
-            for (const int64_t number :
-                 {int64_t{fragment.first}, int64_t{fragment.last}, fragment.size}) {
-                text += '\t';
-                AppendDecimal(text, number);
-            }
-            text += '\t';
-            text += lane.kind == GelLane::Kind::All ? "-" : (lane.Passes(fragment) ? "Yes" : "No");
-            text += '\n';
+        for (std::size_t f = 0; f < lane.fragments.size(); ++f) {
+            const WholeFragment& fragment = lane.fragments[f];
+            const bool ladder = lane.kind == GelLane::Kind::Ladder;
+            const char* passes =
+                lane.kind == GelLane::Kind::Entry ? (lane.Passes(fragment) ? "Yes" : "No") : "-";
+            AppendBandRow(text, name, ladder ? nullptr : &fragment, fragment.size, passes,
+                          bands[bandOf[f]], bandOf[f] + 1);
         }
     }
     return text;

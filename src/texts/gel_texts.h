@@ -18,13 +18,19 @@ std::string LaneLabel(const GelLane& lane);
 
 // What the pointer over a band shows: "DraI: 1911 bp, fragment 1163..3074",
 // every fragment of that size when several ("fragments a..b, c..d"), each
-// size of a merged band in turn ("; "); the ladder's "Ladder: 1000 bp".
+// size of a band that holds several in turn ("; "), followed by " (one
+// band)"; the ladder's "Ladder: 1000 bp".
 std::string GelBandText(const std::vector<GelLane>& lanes, const GelLayout& layout,
                         std::size_t lane, std::size_t band);
 
-// One tab-separated line per band of every lane, LF-ended: lane, first,
-// last, size, and whether the fragment passes the lane's window ("Yes" or
-// "No"; "-" in the ladder, whose sizes have no ends, and in All).
-std::string GelBandRows(const std::vector<GelLane>& lanes);
+// One tab-separated line per fragment of every lane but the observed ones,
+// LF-ended: lane, first, last, size, whether the fragment passes the lane's
+// window ("Yes" or "No"; "-" in the ladder, whose sizes have no ends, and
+// in All), the distance its band runs from the well as a share of the run
+// ("0.4123"), and that band's number in its lane, counted from the well.
+std::string GelBandRows(const std::vector<GelLane>& lanes, const GelLayout& layout);
+
+// A share from 0 to 1 with four decimals: "0.4123".
+std::string ShareText(double share);
 
 }  // namespace tessaly

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QToolTip>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 
 #include "analysis/map_layout.h"
@@ -22,11 +23,13 @@
 #include "domain/observed_bands.h"
 #include "files/atomic_file.h"
 #include "files/fragment_report.h"
+#include "files/ladder_file.h"
 #include "files/observed_bands_file.h"
 #include "gel/image_png.h"
 #include "texts/locate_texts.h"
 #include "ui/controls.h"
 #include "ui/data_folders.h"
+#include "ui/gel_run_controls.h"
 #include "ui/gel_view.h"
 #include "ui/handlers.h"
 #include "ui/item_views.h"
@@ -229,6 +232,14 @@ void TMapForm::BuildGelControls() {
     work_ = BackgroundWork(WorkingLabel, &errors_);
     OpenGelDialog.Settings().title = "Open Gel";
     SaveGelDialog.Settings().title = "Save Gel";
+    // Right of the buttons, how the gel is run.
+    GelRunBoxes = new GelRunControls(this);
+    GelRunBoxes->move(606, 432);
+    connect(GelRunBoxes, &GelRunControls::Changed, this, [this] {
+        if (gelDrawn_) {
+            errors_.Run(this, [this] { DrawGel(); });
+        }
+    });
 }
 
 void TMapForm::ShowMap(BuiltMap map) {
@@ -418,6 +429,12 @@ void TMapForm::RadioButton2Click() {
 }
 
 void TMapForm::RadioButton3Click() {
+    try {
+        ReadLadders();
+    } catch (...) {
+        RadioButton1->setChecked(true);
+        throw;
+    }
     if (!gelDrawn_ && pictureMap_.makeGel) {
         try {
             gelLanes_ = work_.Run(pictureMap_.makeGel);
@@ -458,15 +475,34 @@ void TMapForm::SavePictureButtonClick() {
     WritePicture(SavePictureDialog.FileName(), gelShown ? Gel->Image() : picture_);
 }
 
+void TMapForm::ReadLadders() {
+    const std::string path =
+        (std::filesystem::path(session_.WorkFolder()) / kUserLaddersFileName).string();
+    std::error_code error;
+    GelRunBoxes->SetLadders(std::filesystem::exists(path, error)
+                                ? WithUserLadders(ShippedLadders(), ReadLaddersFile(path))
+                                : ShippedLadders());
+}
+
 void TMapForm::DrawGel() {
     const QSize size = GelScroll->size();
     const int barHeight = GelScroll->horizontalScrollBar()->sizeHint().height();
+    const Ladder& ladder = GelRunBoxes->ChosenLadder();
+    const GelRun run = GelRunBoxes->Run();
+    // A genome's lanes hold millions of fragments: even their copy is made
+    // off the event thread.
     Gel->Show(work_.Run([&] {
+        std::vector<GelLane> lanes = gelLanes_;
+        for (GelLane& lane : lanes) {
+            if (lane.kind == GelLane::Kind::Ladder) {
+                lane = LadderLane(ladder);
+            }
+        }
         return GelView::Draw(
             pictureMap_.conditions
-                ? WithObservedLanes(gelLanes_, *pictureMap_.conditions, session_.ObservedBands())
-                : gelLanes_,
-            size, barHeight);
+                ? WithObservedLanes(lanes, *pictureMap_.conditions, session_.ObservedBands())
+                : std::move(lanes),
+            size, barHeight, run);
     }));
 }
 

@@ -27,6 +27,7 @@ class QTableView;
 
 namespace tessaly::ui {
 
+class GelRunControls;
 class GelView;
 
 // The map window: the last map as a picture (white regions on the black
@@ -95,6 +96,7 @@ class TMapForm : public QWidget {
     QPushButton* LocateButton;
     QLabel* StaleLabel;
     QLabel* WorkingLabel;
+    GelRunControls* GelRunBoxes;
     FileDialog SaveDialog1;
     FileDialog SavePictureDialog;
     FileDialog OpenGelDialog;
@@ -110,8 +112,11 @@ class TMapForm : public QWidget {
   private:
     void BuildControls();
     void BuildGelControls();
-    // Draws the gel of the map with the bands read so far.
+    // Draws the gel of the map with the bands read so far, run as the
+    // ladder and agarose boxes say.
     void DrawGel();
+    // The shipped ladders and those of the work folder's ladder file.
+    void ReadLadders();
     QString GelPointerText(const QPoint& point) const;
     // The pointer line: what is under the pointer, or, where nothing is,
     // why the map is empty.

@@ -15,11 +15,12 @@ GelView::GelView(QWidget* parent) : QLabel(parent) {
     setMouseTracking(true);
 }
 
-GelView::Drawing GelView::Draw(std::vector<GelLane> lanes, QSize view, int barHeight) {
+GelView::Drawing GelView::Draw(std::vector<GelLane> lanes, QSize view, int barHeight,
+                               const GelRun& run) {
     Drawing drawing;
     const int32_t width = GelWidthFittingLabels(lanes, view.width());
     const int32_t height = width > view.width() ? view.height() - barHeight : view.height();
-    drawing.layout = LayOutGel(lanes, width, height);
+    drawing.layout = LayOutGel(lanes, width, height, run);
     drawing.image = GelImage(lanes, drawing.layout);
     drawing.lanes = std::move(lanes);
     return drawing;

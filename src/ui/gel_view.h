@@ -25,13 +25,15 @@ class GelView : public QLabel {
 
     // The lanes laid out and drawn for a view of `view`'s size: wider when
     // their labels need it, and then `barHeight` lower, to leave room for
-    // the scroll bar. Made on any thread, as it touches no control.
+    // the scroll bar, on a gel run as `run` says. Made on any thread, as it
+    // touches no control.
     struct Drawing {
         std::vector<GelLane> lanes;
         GelLayout layout;
         QImage image;
     };
-    static Drawing Draw(std::vector<GelLane> lanes, QSize view, int barHeight);
+    static Drawing Draw(std::vector<GelLane> lanes, QSize view, int barHeight,
+                        const GelRun& run = {});
     // Shows the drawing at its own size.
     void Show(Drawing drawing);
     const QImage& Image() const { return image_; }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/map_building.h"
 
+#include "files/ladder_file.h"
+
 #include <string>
 #include <utility>
 
@@ -52,7 +54,9 @@ GelMaker GelMakerOf(const MappingSession& session, const BuiltMap& map) {
             if (!same()) {
                 throw Error(std::string(kSequenceChanged) + " Build the map again to see its gel.");
             }
-            return BuildGelLanes(session.LoadedSequence(), *conditions, digest);
+            // The default ladder; the window puts the chosen one in its place.
+            return BuildGelLanes(session.LoadedSequence(), *conditions, digest,
+                                 FindLadder(ShippedLadders(), kDefaultLadderName));
         };
 }
 

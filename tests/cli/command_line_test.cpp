@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -1044,6 +1045,34 @@ TEST(CliStreams, AFailureNamesTheFileItConcerns) {
     EXPECT_EQ(missing.err, CannotRead(folder.File("none.RFL"), "File not found"));
 }
 
+// The first `count` fields of each line of `rows`, LF-ended.
+std::string FirstFields(const std::string& rows, std::size_t count) {
+    std::string kept;
+    std::istringstream in(rows);
+    for (std::string line; std::getline(in, line);) {
+        std::size_t end = 0;
+        for (std::size_t field = 0; field < count && end != std::string::npos; ++field) {
+            end = line.find('\t', end == 0 ? 0 : end + 1);
+        }
+        kept += line.substr(0, end) + "\n";
+    }
+    return kept;
+}
+
+// The last two fields of the row that starts with `start`: distance, band.
+std::pair<double, int> BandOfRow(const std::string& rows, const std::string& start) {
+    const std::size_t at = rows.find("\n" + start);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no row " << start;
+        return {0, 0};
+    }
+    const std::string line = rows.substr(at + 1, rows.find('\n', at + 1) - at - 1);
+    const std::size_t bandTab = line.rfind('\t');
+    const std::size_t distanceTab = line.rfind('\t', bandTab - 1);
+    return {std::stod(line.substr(distanceTab + 1, bandTab - distanceTab - 1)),
+            std::stoi(line.substr(bandTab + 1))};
+}
+
 TEST(CliGel, DrawsTheLanesAndListsTheirBands) {
     TempFolder folder;
     const std::string sequence = kExamples + "/SEQ/PBAD30.SEQ";
@@ -1054,22 +1083,95 @@ TEST(CliGel, DrawsTheLanesAndListsTheirBands) {
         Cli({"gel", sequence, conditions, "-o", png, "--svg", svg, "--bands"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(run.out.starts_with("Ladder\t-\t-\t10000\t-\n")) << run.out;
+    const std::string rows = FirstFields(run.out, 5);
+    EXPECT_TRUE(rows.starts_with("Ladder\t-\t-\t10000\t-\n")) << run.out;
     // DraI cuts at 1163, 3074 and 4222; its window is 1700 to 2000.
-    EXPECT_NE(run.out.find("DraI\t1163\t3074\t1911\tYes\n"
-                           "DraI\t3074\t4222\t1148\tNo\n"
-                           "DraI\t4222\t1163\t1864\tYes\n"),
+    EXPECT_NE(rows.find("DraI\t1163\t3074\t1911\tYes\n"
+                        "DraI\t3074\t4222\t1148\tNo\n"
+                        "DraI\t4222\t1163\t1864\tYes\n"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("\nAll\t837\t1140\t303\t-\n"), std::string::npos);
+    EXPECT_NE(rows.find("\nAll\t837\t1140\t303\t-\n"), std::string::npos);
     EXPECT_EQ(run.out.find("EcoRI"), std::string::npos) << "unchecked entries have no lane";
+    // 1911 and 1864 bp run as DraI's first band from the well, 1148 bp below.
+    const auto [d1911, band1911] = BandOfRow(run.out, "DraI\t1163\t3074\t1911\t");
+    const auto [d1864, band1864] = BandOfRow(run.out, "DraI\t4222\t1163\t1864\t");
+    const auto [d1148, band1148] = BandOfRow(run.out, "DraI\t3074\t4222\t1148\t");
+    EXPECT_EQ(band1911, 1);
+    EXPECT_EQ(band1864, 1);
+    EXPECT_EQ(band1148, 2);
+    EXPECT_EQ(d1911, d1864);
+    EXPECT_LT(d1911, d1148);
     EXPECT_TRUE(ReadBytes(png).starts_with("\x89PNG\r\n"));
     EXPECT_NE(ReadBytes(svg).find("<svg"), std::string::npos);
     // Linear: DraI's closing fragment becomes two end fragments.
     const ProgramResult linear = Cli({"gel", sequence, conditions, "--bands", "--linear"});
-    EXPECT_NE(linear.out.find("DraI\t1\t1163\t1162\tNo\nDraI\t1163\t3074"), std::string::npos)
+    const std::string linearRows = FirstFields(linear.out, 5);
+    EXPECT_NE(linearRows.find("DraI\t1\t1163\t1162\tNo\nDraI\t1163\t3074"), std::string::npos)
         << linear.out;
-    EXPECT_NE(linear.out.find("DraI\t4222\t4923\t702\tNo\n"), std::string::npos);
+    EXPECT_NE(linearRows.find("DraI\t4222\t4923\t702\tNo\n"), std::string::npos);
+}
+
+TEST(CliGel, RunsTheLadderAndAgaroseAskedFor) {
+    TempFolder folder;
+    const std::string sequence = kExamples + "/SEQ/PBAD30.SEQ";
+    const std::string conditions = kExamples + "/RFL/PBAD30.RFL";
+    const ProgramResult names = Cli({"gel", "--list-ladders"});
+    EXPECT_EQ(names.status, 0);
+    EXPECT_EQ(names.out,
+              "1 kb\n1 kb Plus\n100 bp\n100 bp Plus\n50 bp\nlambda HindIII\n"
+              "lambda EcoRI+HindIII\n");
+    const std::string own = folder.Write("mine.txt", "Mine\t700:5 300:5\n100 BP\t250:1\n");
+    const ProgramResult mine = Cli({"gel", "--list-ladders", "--ladders", own});
+    EXPECT_EQ(mine.out,
+              "1 kb\n1 kb Plus\n100 BP\n100 bp Plus\n50 bp\nlambda HindIII\n"
+              "lambda EcoRI+HindIII\nMine\n");
+
+    const ProgramResult small =
+        Cli({"gel", sequence, conditions, "--bands", "--ladder", "100 BP", "--agarose", "2"});
+    EXPECT_EQ(small.status, 0) << small.err;
+    const std::string rows = FirstFields(small.out, 5);
+    EXPECT_TRUE(rows.starts_with("Ladder\t-\t-\t1517\t-\n")) << small.out;
+    EXPECT_NE(rows.find("Ladder\t-\t-\t100\t-\n"), std::string::npos);
+    // On 2 % the 1911 bp fragment stays nearer the well than on 1 %.
+    const ProgramResult usual = Cli({"gel", sequence, conditions, "--bands"});
+    EXPECT_LT(BandOfRow(small.out, "DraI\t1163\t3074\t1911\t").first,
+              BandOfRow(usual.out, "DraI\t1163\t3074\t1911\t").first);
+    // The user's ladder, and a tolerance that merges more.
+    const ProgramResult user = Cli({"gel", sequence, conditions, "--bands", "--ladders", own,
+                                    "--ladder", "mine", "--tolerance", "50"});
+    EXPECT_EQ(user.status, 0) << user.err;
+    EXPECT_TRUE(FirstFields(user.out, 5).starts_with("Ladder\t-\t-\t700\t-\nLadder\t-\t-\t300"));
+    const auto bandsOfAll = [](const std::string& out) {
+        int most = 0;
+        for (std::size_t at = out.find("\nAll\t"); at != std::string::npos;
+             at = out.find("\nAll\t", at + 1)) {
+            most = std::max(most, BandOfRow(out.substr(at), "All\t").second);
+        }
+        return most;
+    };
+    EXPECT_LT(bandsOfAll(user.out), bandsOfAll(usual.out));
+
+    struct Refused {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Refused refused[] = {
+        {{"gel", sequence, conditions, "--bands", "--ladder", "2 kb"},
+         "tessaly-cli: There is no ladder named '2 kb'; the ladders known are '1 kb', "},
+        {{"gel", sequence, conditions, "--bands", "--agarose", "4"},
+         "tessaly-cli: --agarose takes a percentage from 0.5 to 3, such as 1 or 1.5, not '4'"},
+        {{"gel", sequence, conditions, "--bands", "--agarose", "0.4"},
+         "tessaly-cli: --agarose takes a percentage from 0.5 to 3"},
+        {{"gel", sequence, conditions, "--bands", "--ladders", folder.Write("bad.txt", "A 1:1\n")},
+         "tessaly-cli: Cannot read file " + folder.File("bad.txt") + ": line 1 has no tab"},
+        {{"gel", sequence, "--list-ladders"}, "tessaly-cli: gel takes 2 arguments, not 1"},
+    };
+    for (const Refused& r : refused) {
+        const ProgramResult result = Cli(r.arguments);
+        EXPECT_NE(result.status, 0) << r.message;
+        EXPECT_TRUE(result.err.starts_with(r.message)) << result.err;
+    }
 }
 
 TEST(CliGel, RefusesWhatItCannotDraw) {

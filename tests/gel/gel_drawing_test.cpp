@@ -21,13 +21,14 @@ namespace {
 class GelDrawingTest : public ::testing::Test {
   protected:
     const std::vector<GelLane> lanes_{
-        {GelLane::Kind::Ladder, {}, {}, std::nullopt},
+        LadderLane({"1 kb", {{10000, 42}, {5000, 42}, {3000, 125}, {1000, 42}, {500, 42}}}),
         {GelLane::Kind::Entry,
          "DraI",
          {{1163, 3074, 1911}, {3074, 1163, 1148}},
-         SizeWindow{1700, 2000}},
-        {GelLane::Kind::Entry, "NotI", {}, SizeWindow{1, 2}},
-        {GelLane::Kind::All, {}, {{1163, 3074, 1911}, {3074, 1163, 1148}}, std::nullopt},
+         SizeWindow{1700, 2000},
+         {}},
+        {GelLane::Kind::Entry, "NotI", {}, SizeWindow{1, 2}, {}},
+        {GelLane::Kind::All, {}, {{1163, 3074, 1911}, {3074, 1163, 1148}}, std::nullopt, {}},
     };
     const GelLayout layout_ = LayOutGel(lanes_, 641, 401);
     const GelRenderer renderer_;

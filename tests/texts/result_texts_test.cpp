@@ -69,12 +69,13 @@ TEST(FragmentTextsTest, TheExplanationRowsAreTabSeparated) {
 class GelTextsTest : public ::testing::Test {
   protected:
     const std::vector<GelLane> lanes_{
-        {GelLane::Kind::Ladder, {}, {}, std::nullopt},
+        LadderLane({"1 kb", {{10000, 42}, {3000, 125}, {1000, 42}, {500, 42}}}),
         {GelLane::Kind::Entry,
          "DraI",
          {{1163, 3074, 1911}, {3074, 4222, 1148}, {4222, 1163, 1864}, {5000, 6148, 1148}},
-         SizeWindow{1700, 2000}},
-        {GelLane::Kind::All, {}, {{1, 4923, 4923}}, std::nullopt},
+         SizeWindow{1700, 2000},
+         {}},
+        {GelLane::Kind::All, {}, {{1, 4923, 4923}}, std::nullopt, {}},
     };
     const GelLayout layout_ = LayOutGel(lanes_, 641, 401);
 
@@ -88,29 +89,51 @@ class GelTextsTest : public ::testing::Test {
 
 TEST_F(GelTextsTest, ThePointerNamesTheBandAndItsFragments) {
     EXPECT_EQ(TextAt(1, 1148), "DraI: 1148 bp, fragments 3074..4222, 5000..6148");
-    // 1911 and 1864 bp lie three rows apart: two bands.
-    EXPECT_EQ(TextAt(1, 1911), "DraI: 1911 bp, fragment 1163..3074");
-    EXPECT_EQ(TextAt(1, 1864), "DraI: 1864 bp, fragment 4222..1163");
+    // 1911 and 1864 bp run closer than a band's width: one band.
+    EXPECT_EQ(TextAt(1, 1911),
+              "DraI: 1911 bp, fragment 1163..3074; 1864 bp, fragment 4222..1163 (one band)");
     EXPECT_EQ(TextAt(0, 3000), "Ladder: 3000 bp");
 }
 
 TEST(GelTextsMergedTest, AMergedBandNamesEachSizeInTurn) {
-    const std::vector<GelLane> lanes{
-        {GelLane::Kind::Entry, "E", {{1, 2, 2000}, {3, 4, 2001}, {5, 6, 20000}, {7, 8, 12}}, {}}};
+    const std::vector<GelLane> lanes{{GelLane::Kind::Entry,
+                                      "E",
+                                      {{1, 2, 2000}, {3, 4, 2001}, {5, 6, 20000}, {7, 8, 12}},
+                                      {},
+                                      {}}};
     const GelLayout layout = LayOutGel(lanes, 200, 401);
     EXPECT_EQ(GelBandText(lanes, layout, 0, 1),
-              "E: 2001 bp, fragment 3..4; 2000 bp, fragment 1..2");
+              "E: 2001 bp, fragment 3..4; 2000 bp, fragment 1..2 (one band)");
 }
 
-TEST_F(GelTextsTest, EveryBandIsARowWithItsPassMark) {
-    const std::string rows = GelBandRows(lanes_);
-    EXPECT_EQ(rows.substr(0, rows.find('\n') + 1), "Ladder\t-\t-\t10000\t-\n");
-    EXPECT_NE(rows.find("\nLadder\t-\t-\t500\t-\nDraI\t1163\t3074\t1911\tYes\n"
-                        "DraI\t3074\t4222\t1148\tNo\nDraI\t4222\t1163\t1864\tYes\n"
-                        "DraI\t5000\t6148\t1148\tNo\nAll\t1\t4923\t4923\t-\n"),
-              std::string::npos)
-        << rows;
+TEST_F(GelTextsTest, EveryFragmentIsARowWithItsPassMarkDistanceAndBand) {
+    const std::string rows = GelBandRows(lanes_, layout_);
+    const auto distance = [&](std::size_t lane, std::size_t band) {
+        return ShareText(layout_.lanes[lane].bands[band].distance);
+    };
+    EXPECT_EQ(rows.substr(0, rows.find('\n') + 1),
+              "Ladder\t-\t-\t10000\t-\t" + distance(0, 0) + "\t1\n");
+    // The fragments in the lane's order, each with the band it runs in:
+    // 1911 and 1864 bp run as the first band from the well.
+    const std::string draI = "\nLadder\t-\t-\t500\t-\t" + distance(0, 3) + "\t4\n" +
+                             "DraI\t1163\t3074\t1911\tYes\t" + distance(1, 0) + "\t1\n" +
+                             "DraI\t3074\t4222\t1148\tNo\t" + distance(1, 1) + "\t2\n" +
+                             "DraI\t4222\t1163\t1864\tYes\t" + distance(1, 0) + "\t1\n" +
+                             "DraI\t5000\t6148\t1148\tNo\t" + distance(1, 1) + "\t2\n" +
+                             "All\t1\t4923\t4923\t-\t" + distance(2, 0) + "\t1\n";
+    EXPECT_NE(rows.find(draI), std::string::npos) << rows;
     EXPECT_EQ(rows.back(), '\n');
+}
+
+TEST(GelTextsShareTest, ASharesHasFourDecimals) {
+    struct Case {
+        double share;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "0.0000"}, Case{0.04, "0.0400"}, Case{0.41234, "0.4123"},
+                          Case{0.99996, "1.0000"}, Case{1, "1.0000"}}) {
+        EXPECT_EQ(ShareText(c.share), c.text);
+    }
 }
 
 TEST(SuggestionTextsTest, AStepNamesItsFragmentWindowAndMap) {

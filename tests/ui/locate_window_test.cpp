@@ -11,6 +11,7 @@
 
 #include "analysis/gel_lanes.h"
 #include "analysis/gel_layout.h"
+#include "files/ladder_file.h"
 #include "support/temp_folder.h"
 #include "ui/Map.h"
 #include "ui/Unit2.h"
@@ -37,7 +38,8 @@ void Press(QWidget& widget, QPoint point) {
 // The gel as the view lays it out, the bands read so far drawn.
 GelLayout LayoutOf(const ui::MappingSession& session, const ui::GelView& gel) {
     const auto lanes = WithObservedLanes(
-        BuildGelLanes(session.LoadedSequence(), session.Conditions(), session.Digest()),
+        BuildGelLanes(session.LoadedSequence(), session.Conditions(), session.Digest(),
+                      FindLadder(ShippedLadders(), kDefaultLadderName)),
         session.Conditions(), session.ObservedBands());
     return LayOutGel(lanes, gel.width(), gel.height());
 }

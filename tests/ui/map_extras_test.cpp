@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -31,6 +33,7 @@
 #include "analysis/gel_lanes.h"
 #include "analysis/gel_layout.h"
 #include "domain/error.h"
+#include "files/ladder_file.h"
 #include "files/record_splitter.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
@@ -618,14 +621,17 @@ class MapExtrasTest : public QObject {
         // each entry's lane with a lane of the bands read beside it.
         const std::vector<GelLane> lanes =
             WithObservedLanes(BuildGelLanes(main.Session().LoadedSequence(),
-                                            main.Session().Conditions(), main.Session().Digest()),
+                                            main.Session().Conditions(), main.Session().Digest(),
+                                            FindLadder(ShippedLadders(), kDefaultLadderName)),
                               main.Session().Conditions(), {});
         const GelLayout layout = LayOutGel(lanes, gel->width(), gel->height());
         QCOMPARE(lanes[1].name, std::string("DraI"));
         const GelLaneLayout& draI = layout.lanes[1];
         auto* readout = Find<QLabel>(map, "PointerLabel");
         MovePointer(*gel, QPoint((draI.left + draI.right) / 2, GelRowOf(1911, layout)));
-        QCOMPARE(readout->text(), QString("DraI: 1911 bp, fragment 1163..3074"));
+        QCOMPARE(
+            readout->text(),
+            QString("DraI: 1911 bp, fragment 1163..3074; 1864 bp, fragment 4222..1163 (one band)"));
         QCOMPARE(ToolTipShownAt(*gel, QPoint((draI.left + draI.right) / 2, GelRowOf(1148, layout))),
                  QString("DraI: 1148 bp, fragment 3074..4222"));
         MovePointer(*gel, QPoint(draI.right + 2, GelRowOf(1911, layout)));
@@ -643,6 +649,65 @@ class MapExtrasTest : public QObject {
         const QImage savedMap(QString::fromStdString(work.File("F/map.png")), "PNG");
         QCOMPARE(savedMap.convertToFormat(map.Picture().format()), map.Picture());
         QCOMPARE(dialogs.errors.size(), std::size_t{0});
+    }
+
+    void TheLadderAndAgaroseBoxesRunTheGelAsTheySay() {
+        testing::WindowsSession session;
+        auto& [work, dialogs, windows, main] = session;
+        ui::TMapForm& map = windows.MapForm();
+        auto* ladderBox = Find<QComboBox>(map, "LadderBox");
+        auto* agaroseBox = Find<QDoubleSpinBox>(map, "AgaroseBox");
+        const QRect window(QPoint(0, 0), map.size());
+        auto* boxes = Find<QWidget>(map, "GelRunControls");
+        QVERIFY(window.contains(boxes->geometry()));
+        for (const char* other : {"Map", "PointerLabel", "SavePictureButton", "LocateButton"}) {
+            QVERIFY2(!boxes->geometry().intersects(Find<QWidget>(map, other)->geometry()), other);
+        }
+        QCOMPARE(Find<QLabel>(map, "LadderLabel")->buddy(), ladderBox);
+        QCOMPARE(Find<QLabel>(map, "AgaroseLabel")->buddy(), agaroseBox);
+        QCOMPARE(agaroseBox->value(), 1.0);
+        QCOMPARE(agaroseBox->minimum(), 0.5);
+        QCOMPARE(agaroseBox->maximum(), 3.0);
+        // The work folder's ladders join the shipped ones when the gel is shown.
+        testing::WriteBytes(work.File("LADDERS.TXT"), "Mine\t1800:10 900:5\n");
+        BuildSampleMap(session);
+        Click(map, "RadioButton3");
+        QCOMPARE(ladderBox->count(), 8);
+        QCOMPARE(ladderBox->currentText(), QString("1 kb"));
+        QCOMPARE(ladderBox->itemText(7), QString("Mine"));
+        auto* gel = Find<ui::GelView>(map, "GelView");
+        const QImage usual = gel->Image();
+
+        const auto layoutFor = [&](const char* ladder, double agarose) {
+            const std::vector<GelLane> lanes = WithObservedLanes(
+                BuildGelLanes(main.Session().LoadedSequence(), main.Session().Conditions(),
+                              main.Session().Digest(), FindLadder(ShippedLadders(), ladder)),
+                main.Session().Conditions(), {});
+            return LayOutGel(lanes, gel->width(), gel->height(), {agarose, 0});
+        };
+        ladderBox->setCurrentText("100 bp");
+        QVERIFY(gel->Image() != usual);
+        const GelLayout small = layoutFor("100 bp", 1.0);
+        const GelLaneLayout& ladderLane = small.lanes[0];
+        MovePointer(*gel, QPoint((ladderLane.left + ladderLane.right) / 2, GelRowOf(1517, small)));
+        QCOMPARE(Find<QLabel>(map, "PointerLabel")->text(), QString("Ladder: 1517 bp"));
+
+        agaroseBox->setValue(2.0);
+        const GelLayout strong = layoutFor("100 bp", 2.0);
+        const GelLaneLayout& draI = strong.lanes[1];
+        MovePointer(*gel, QPoint((draI.left + draI.right) / 2, GelRowOf(1148, strong)));
+        QCOMPARE(Find<QLabel>(map, "PointerLabel")->text(),
+                 QString("DraI: 1148 bp, fragment 3074..4222"));
+        QVERIFY(GelRowOf(1148, strong) != GelRowOf(1148, small));
+        QCOMPARE(dialogs.errors.size(), std::size_t{0});
+
+        // A bad ladder file is named when the gel is next chosen, and the map stays.
+        testing::WriteBytes(work.File("LADDERS.TXT"), "Mine 1800:10\n");
+        Click(map, "RadioButton1");
+        Click(map, "RadioButton3");
+        QCOMPARE(dialogs.errors.size(), std::size_t{1});
+        QVERIFY(QString::fromStdString(dialogs.errors[0].text).contains("line 1 has no tab"));
+        QVERIFY(map.Map->isVisible());
     }
 
     void TheGelIsDrawnWhenFirstShownAndNeverFromAnotherSequence() {
