@@ -22,6 +22,17 @@ OptionSpec Output(const std::string& valueName, const std::string& help) {
     return {.longName = "--output", .shortName = "-o", .valueName = valueName, .help = help};
 }
 
+// The tolerance bands are read with, as locate and gel take it.
+OptionSpec BandTolerance(const std::string& help, const std::string& defaultValue) {
+    return {.longName = "--tolerance",
+            .valueName = "PERCENT",
+            .help = help,
+            .defaultValue = defaultValue,
+            .kind = ValueKind::Number,
+            .accepts = IsGelTolerance,
+            .wanted = "a percentage from 0 to 50, such as 7 or 7.5"};
+}
+
 // The options of every command that loads a sequence, with --both-strands
 // where the command searches sites.
 std::vector<OptionSpec> WithSequenceOptions(std::vector<OptionSpec> options, bool searchesSites) {
@@ -170,14 +181,9 @@ std::vector<CommandSpec> MakeTable() {
                           "line, then one line per band seen, an entry's name, a tab and the "
                           "band's size in bp"}},
          .options = WithSequenceOptions(
-             {{.longName = "--tolerance",
-               .valueName = "PERCENT",
-               .help = "how far a band's size may lie from a fragment it holds, in percent "
-                       "of the fragment",
-               .defaultValue = "7",
-               .kind = ValueKind::Number,
-               .accepts = IsGelTolerance,
-               .wanted = "a percentage from 0 to 50, such as 7 or 7.5"},
+             {BandTolerance("how far a band's size may lie from a fragment it holds, in percent "
+                            "of the fragment",
+                            "7"),
               {.longName = "--smallest",
                .valueName = "SIZE",
                .help = "the smallest band the gel shows: shorter fragments may be missing",
@@ -273,14 +279,9 @@ std::vector<CommandSpec> MakeTable() {
                .kind = ValueKind::Number,
                .accepts = IsAgarosePercentage,
                .wanted = "a percentage from 0.5 to 3, such as 1 or 1.5"},
-              {.longName = "--tolerance",
-               .valueName = "PERCENT",
-               .help = "also run as one band the fragments within PERCENT of each other, as "
-                       "locate reads bands",
-               .defaultValue = "0",
-               .kind = ValueKind::Number,
-               .accepts = IsGelTolerance,
-               .wanted = "a percentage from 0 to 50, such as 7 or 7.5"}},
+              BandTolerance("also run as one band the fragments within PERCENT of each other, "
+                            "as locate reads bands",
+                            "0")},
              true),
          .run = RunGelCommand},
         {.name = "cuts",
