@@ -21,20 +21,26 @@ double MassOf(const GelLane& lane, std::size_t index) {
                                       : static_cast<double>(lane.fragments[index].size);
 }
 
+// The band's fragments come largest first, so a run of one size (a genome's
+// digest has many) asks the model once.
 GelBand BandOf(const GelLane& lane, std::vector<std::size_t> fragments, const GelLayout& layout) {
     GelBand band;
     double weighted = 0.0;
+    int64_t lastSize = -1;
+    double distance = 0.0;
     for (const std::size_t i : fragments) {
+        const int64_t size = lane.fragments[i].size;
+        if (size != lastSize) {
+            distance = layout.model.Distance(static_cast<double>(size));
+            lastSize = size;
+        }
         const double mass = MassOf(lane, i);
         band.mass += mass;
-        weighted += mass * layout.model.Distance(static_cast<double>(lane.fragments[i].size));
+        weighted += mass * distance;
         band.passes =
             band.passes || (lane.kind == GelLane::Kind::Entry && lane.Passes(lane.fragments[i]));
     }
-    band.distance =
-        band.mass > 0.0
-            ? weighted / band.mass
-            : layout.model.Distance(static_cast<double>(lane.fragments[fragments.front()].size));
+    band.distance = band.mass > 0.0 ? weighted / band.mass : distance;
     band.y = GelRowOfDistance(band.distance, layout);
     const ResolvingRange& range = layout.model.Range();
     band.faded = band.distance < layout.model.Distance(range.largest) ||
@@ -114,15 +120,6 @@ std::optional<int64_t> GelSizeAtRow(int32_t row, const GelLayout& layout) {
     return layout.calibration->SizeAt(distance);
 }
 
-bool RunTogether(int64_t larger, int64_t smaller, const MigrationModel& model,
-                 int32_t toleranceMillipercent) {
-    if (!model.Separates(static_cast<double>(larger), static_cast<double>(smaller))) {
-        return true;
-    }
-    // |larger - smaller| <= tolerance x smaller, as a band is read.
-    return (larger - smaller) * 100'000 <= int64_t{toleranceMillipercent} * smaller;
-}
-
 std::vector<std::vector<std::size_t>> CoMigratingBands(std::span<const int64_t> sizes,
                                                        const MigrationModel& model,
                                                        int32_t toleranceMillipercent) {
@@ -132,13 +129,24 @@ std::vector<std::vector<std::size_t>> CoMigratingBands(std::span<const int64_t> 
                      [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
     std::vector<std::vector<std::size_t>> bands;
     int64_t first = 0;
+    double firstDistance = 0.0;
+    int64_t lastSize = -1;
     for (const std::size_t i : order) {
         // A whole genome's digest holds many fragments of one size: they
-        // run together without asking the model.
-        if (bands.empty() ||
-            (sizes[i] != first && !RunTogether(first, sizes[i], model, toleranceMillipercent))) {
+        // join the band of the first of them without asking the model.
+        if (sizes[i] == lastSize) {
+            bands.back().push_back(i);
+            continue;
+        }
+        lastSize = sizes[i];
+        const double distance = model.Distance(static_cast<double>(sizes[i]));
+        // |first - size| <= tolerance x size, as a band is read.
+        const bool tolerated =
+            (first - sizes[i]) * 100'000 <= int64_t{toleranceMillipercent} * sizes[i];
+        if (bands.empty() || (distance - firstDistance >= kBandWidth && !tolerated)) {
             bands.emplace_back();
             first = sizes[i];
+            firstDistance = distance;
         }
         bands.back().push_back(i);
     }

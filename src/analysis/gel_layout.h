@@ -71,15 +71,10 @@ int32_t GelRowOf(int64_t size, const GelLayout& layout);
 // its smallest.
 std::optional<int64_t> GelSizeAtRow(int32_t row, const GelLayout& layout);
 
-// Whether fragments of sizes `larger` >= `smaller` run as one band on the
-// gel of `run`: closer than a band's width, or within the reading's
-// tolerance of each other.
-bool RunTogether(int64_t larger, int64_t smaller, const MigrationModel& model,
-                 int32_t toleranceMillipercent);
-
 // The fragments of `sizes` grouped into the bands they run as: each band
 // starts at the largest fragment left and holds every fragment that runs
-// together with it. Bands from the well down, each largest first.
+// closer to it than a band's width (kBandWidth) or, by the reading's rule,
+// within the tolerance of it. Bands from the well down, each largest first.
 std::vector<std::vector<std::size_t>> CoMigratingBands(std::span<const int64_t> sizes,
                                                        const MigrationModel& model,
                                                        int32_t toleranceMillipercent);

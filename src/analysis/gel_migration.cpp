@@ -71,10 +71,6 @@ double MigrationModel::Distance(double size) const {
     return kRangeSmallestAt - slope_ * (x - low);
 }
 
-bool MigrationModel::Separates(double a, double b) const {
-    return std::abs(Distance(a) - Distance(b)) >= kBandWidth;
-}
-
 LadderCalibration::LadderCalibration(const Ladder& ladder, const MigrationModel& model) {
     for (const LadderBand& band : ladder.bands) {
         distances_.push_back(model.Distance(static_cast<double>(band.size)));

@@ -51,10 +51,6 @@ class MigrationModel {
     // The distance a band of `size` bp runs, in 0..1.
     double Distance(double size) const;
 
-    // Whether fragments of sizes `a` and `b` run apart by at least a band's
-    // width (kBandWidth of the run), so that the gel shows two bands.
-    bool Separates(double a, double b) const;
-
   private:
     double percent_;
     ResolvingRange range_;
