@@ -487,7 +487,7 @@ void TMapForm::ReadLadders() {
 void TMapForm::DrawGel() {
     const QSize size = GelScroll->size();
     const int barHeight = GelScroll->horizontalScrollBar()->sizeHint().height();
-    const Ladder& ladder = GelRunBoxes->ChosenLadder();
+    const Ladder ladder = GelRunBoxes->ChosenLadder();
     const GelRun run = GelRunBoxes->Run();
     // A genome's lanes hold millions of fragments: even their copy is made
     // off the event thread.
