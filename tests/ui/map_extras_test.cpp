@@ -678,11 +678,14 @@ class MapExtrasTest : public QObject {
         auto* gel = Find<ui::GelView>(map, "GelView");
         const QImage usual = gel->Image();
 
+        // The session by name: a lambda cannot capture a structured binding
+        // in clang 14.
+        const ui::MappingSession& mapping = session.main.Session();
         const auto layoutFor = [&](const char* ladder, double agarose) {
             const std::vector<GelLane> lanes = WithObservedLanes(
-                BuildGelLanes(main.Session().LoadedSequence(), main.Session().Conditions(),
-                              main.Session().Digest(), FindLadder(ShippedLadders(), ladder)),
-                main.Session().Conditions(), {});
+                BuildGelLanes(mapping.LoadedSequence(), mapping.Conditions(), mapping.Digest(),
+                              FindLadder(ShippedLadders(), ladder)),
+                mapping.Conditions(), {});
             return LayOutGel(lanes, gel->width(), gel->height(), {agarose, 0});
         };
         ladderBox->setCurrentText("100 bp");
