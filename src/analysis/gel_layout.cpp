@@ -81,14 +81,14 @@ void CalibrateOnLadder(const std::vector<GelLane>& lanes, GelLayout& layout) {
     if (ladder == lanes.end() || ladder->fragments.empty()) {
         return;
     }
-    Ladder calibrating{ladder->name, {}};
     for (const WholeFragment& band : ladder->fragments) {
-        calibrating.bands.push_back({band.size, 0.0});
         layout.ladderSizes.push_back(band.size);
     }
-    std::sort(calibrating.bands.begin(), calibrating.bands.end(),
-              [](const LadderBand& a, const LadderBand& b) { return a.size > b.size; });
     std::sort(layout.ladderSizes.begin(), layout.ladderSizes.end(), std::greater<>());
+    Ladder calibrating{ladder->name, {}};
+    for (const int64_t size : layout.ladderSizes) {
+        calibrating.bands.push_back({size, 0.0});
+    }
     layout.calibration.emplace(calibrating, layout.model);
 }
 

@@ -135,11 +135,8 @@ std::vector<Ladder> WithUserLadders(const std::vector<Ladder>& shipped,
                                     const std::vector<Ladder>& user) {
     std::vector<Ladder> ladders = shipped;
     for (const Ladder& own : user) {
-        const auto same = std::find_if(ladders.begin(), ladders.end(), [&](const Ladder& known) {
-            return FoldAsciiCase(known.name) == FoldAsciiCase(own.name);
-        });
-        if (same != ladders.end()) {
-            *same = own;
+        if (const Ladder* same = LadderNamed(ladders, own.name)) {
+            ladders[static_cast<std::size_t>(same - ladders.data())] = own;
         } else {
             ladders.push_back(own);
         }
@@ -147,11 +144,17 @@ std::vector<Ladder> WithUserLadders(const std::vector<Ladder>& shipped,
     return ladders;
 }
 
+const Ladder* LadderNamed(const std::vector<Ladder>& ladders, const std::string& name) {
+    const std::string folded = FoldAsciiCase(name);
+    const auto found = std::find_if(ladders.begin(), ladders.end(), [&](const Ladder& ladder) {
+        return FoldAsciiCase(ladder.name) == folded;
+    });
+    return found == ladders.end() ? nullptr : &*found;
+}
+
 const Ladder& FindLadder(const std::vector<Ladder>& ladders, const std::string& name) {
-    for (const Ladder& ladder : ladders) {
-        if (FoldAsciiCase(ladder.name) == FoldAsciiCase(name)) {
-            return ladder;
-        }
+    if (const Ladder* ladder = LadderNamed(ladders, name)) {
+        return *ladder;
     }
     std::string known;
     for (const Ladder& ladder : ladders) {

@@ -31,6 +31,9 @@ const std::vector<Ladder>& ShippedLadders();
 std::vector<Ladder> WithUserLadders(const std::vector<Ladder>& shipped,
                                     const std::vector<Ladder>& user);
 
+// The ladder of `name`, letter case ignored, or null.
+const Ladder* LadderNamed(const std::vector<Ladder>& ladders, const std::string& name);
+
 // The ladder of `name`, letter case ignored; throws an Error naming the
 // names known when there is none.
 const Ladder& FindLadder(const std::vector<Ladder>& ladders, const std::string& name);

@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <string>
 
-#include "domain/text_case.h"
 #include "files/ladder_file.h"
 #include "ui/controls.h"
 #include "ui/text_codec.h"
@@ -20,10 +20,8 @@ namespace {
 constexpr int kWidth = 80;
 
 int IndexOfName(const std::vector<Ladder>& ladders, const std::string& name) {
-    const auto found = std::find_if(ladders.begin(), ladders.end(), [&](const Ladder& ladder) {
-        return FoldAsciiCase(ladder.name) == FoldAsciiCase(name);
-    });
-    return found == ladders.end() ? -1 : static_cast<int>(found - ladders.begin());
+    const Ladder* found = LadderNamed(ladders, name);
+    return found == nullptr ? -1 : static_cast<int>(found - ladders.data());
 }
 
 }  // namespace
