@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "analysis/label_groups.h"
+
 namespace tessaly {
 
 namespace {
@@ -13,70 +15,57 @@ constexpr double kColumnGap = 16;   // between the circle and a column of labels
 constexpr double kLeaderStart = 4;  // the leader starts this far outside the circle
 constexpr double kMargin = 4;
 
-// The labels of one half of the circle, top to bottom.
-struct Group {
-    std::vector<std::size_t> wishes;
-    double wantedY = 0.0;
-};
-
 double WantedY(const MoleculeCircle& circle, double angle, double lineHeight) {
     return circle.At(angle, circle.radius + kColumnGap).y - lineHeight / 2;
 }
 
-// Joins the two neighbouring groups whose places lie closest together until
-// `room` labels remain.
-void GroupToFit(std::vector<Group>& groups, const std::vector<double>& angles, std::size_t room) {
-    while (groups.size() > std::max<std::size_t>(room, 1)) {
-        std::size_t closest = 0;
-        double gap = INFINITY;
-        for (std::size_t g = 0; g + 1 < groups.size(); ++g) {
-            const double apart =
-                std::abs(angles[groups[g + 1].wishes.front()] - angles[groups[g].wishes.back()]);
-            if (apart < gap) {
-                gap = apart;
-                closest = g;
-            }
-        }
-        Group& upper = groups[closest];
-        const Group& lower = groups[closest + 1];
-        upper.wishes.insert(upper.wishes.end(), lower.wishes.begin(), lower.wishes.end());
-        upper.wantedY = (upper.wantedY + lower.wantedY) / 2;
-        groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(closest) + 1);
-    }
-}
-
-// Each group's top as near its wanted height as the others allow: pushed
+// Each run's top as near its wanted height as the others allow: pushed
 // down below the one above, then up above the one below and the floor.
-std::vector<double> StackedTops(const std::vector<Group>& groups, double lineHeight,
+std::vector<double> StackedTops(const std::vector<double>& wanted, double lineHeight,
                                 double height) {
     const double floor = height - kMargin - lineHeight;
-    std::vector<double> tops(groups.size());
-    for (std::size_t g = 0; g < groups.size(); ++g) {
+    std::vector<double> tops(wanted.size());
+    for (std::size_t g = 0; g < wanted.size(); ++g) {
         const double lowest = g == 0 ? kMargin : tops[g - 1] + lineHeight;
-        tops[g] = std::max(groups[g].wantedY, lowest);
+        tops[g] = std::max(wanted[g], lowest);
     }
-    for (std::size_t g = groups.size(); g-- > 0;) {
-        const double highest = g + 1 == groups.size() ? floor : tops[g + 1] - lineHeight;
+    for (std::size_t g = wanted.size(); g-- > 0;) {
+        const double highest = g + 1 == wanted.size() ? floor : tops[g + 1] - lineHeight;
         tops[g] = std::min(tops[g], highest);
     }
     return tops;
 }
 
-void LayOutHalf(std::vector<Group>& groups, bool right, const std::vector<LabelWish>& wishes,
-                const std::vector<double>& angles, const MoleculeCircle& circle, double height,
-                double lineHeight, const TextWidth& textWidth, std::vector<PlacedLabel>& placed) {
+// The labels of one half of the circle, whose wishes `order` lists top to
+// bottom.
+void LayOutHalf(const std::vector<std::size_t>& order, bool right,
+                const std::vector<LabelWish>& wishes, const std::vector<double>& angles,
+                const MoleculeCircle& circle, double height, double lineHeight,
+                const TextWidth& textWidth, std::vector<PlacedLabel>& placed) {
     const auto room = static_cast<std::size_t>(std::max(1.0, (height - 2 * kMargin) / lineHeight));
-    GroupToFit(groups, angles, room);
-    const std::vector<double> tops = StackedTops(groups, lineHeight, height);
-    for (std::size_t g = 0; g < groups.size(); ++g) {
+    std::vector<double> places;
+    places.reserve(order.size());
+    for (const std::size_t wish : order) {
+        places.push_back(angles[wish]);
+    }
+    const std::vector<LabelRun> runs = JoinClosestNeighbours(places, room);
+    std::vector<double> wanted;
+    wanted.reserve(runs.size());
+    for (const LabelRun& run : runs) {
+        wanted.push_back((WantedY(circle, places[run.first], lineHeight) +
+                          WantedY(circle, places[run.last], lineHeight)) /
+                         2);
+    }
+    const std::vector<double> tops = StackedTops(wanted, lineHeight, height);
+    const double edge = right ? circle.centre.x + circle.radius + kColumnGap
+                              : circle.centre.x - circle.radius - kColumnGap;
+    const double widest = circle.centre.x - circle.radius - kColumnGap - kMargin;
+    for (std::size_t g = 0; g < runs.size(); ++g) {
         PlacedLabel label;
-        label.wishes = groups[g].wishes;
-        for (const std::size_t wish : label.wishes) {
-            label.text += (label.text.empty() ? "" : ", ") + wishes[wish].text;
-        }
+        label.wishes.assign(order.begin() + static_cast<std::ptrdiff_t>(runs[g].first),
+                            order.begin() + static_cast<std::ptrdiff_t>(runs[g].last) + 1);
+        label.text = RunText(wishes, order, runs[g], widest, textWidth);
         const double width = textWidth(label.text);
-        const double edge = right ? circle.centre.x + circle.radius + kColumnGap
-                                  : circle.centre.x - circle.radius - kColumnGap;
         label.box = {right ? edge : edge - width, tops[g], width, lineHeight};
         label.from = circle.At(angles[label.wishes.front()], circle.radius + kLeaderStart);
         label.to = {edge, tops[g] + lineHeight / 2};
@@ -103,19 +92,16 @@ std::vector<PlacedLabel> LayOutCircleLabels(const std::vector<LabelWish>& wishes
     for (const LabelWish& wish : wishes) {
         angles.push_back(circle.AngleOf(static_cast<double>(wish.position)));
     }
-    std::vector<Group> halves[2];
+    std::vector<std::size_t> halves[2];
     for (std::size_t w = 0; w < wishes.size(); ++w) {
-        const bool right = angles[w] < std::numbers::pi;
-        halves[right ? 1 : 0].push_back({{w}, WantedY(circle, angles[w], lineHeight)});
+        halves[angles[w] < std::numbers::pi ? 1 : 0].push_back(w);
     }
     std::vector<PlacedLabel> placed;
     for (const bool right : {false, true}) {
-        std::vector<Group>& half = halves[right ? 1 : 0];
+        std::vector<std::size_t>& half = halves[right ? 1 : 0];
         // Top to bottom; on the right that is clockwise, on the left the other way.
-        std::stable_sort(half.begin(), half.end(), [&](const Group& a, const Group& b) {
-            const double first = angles[a.wishes.front()];
-            const double second = angles[b.wishes.front()];
-            return right ? first < second : first > second;
+        std::stable_sort(half.begin(), half.end(), [&](std::size_t a, std::size_t b) {
+            return right ? angles[a] < angles[b] : angles[a] > angles[b];
         });
         LayOutHalf(half, right, wishes, angles, circle, height, lineHeight, textWidth, placed);
     }

@@ -40,15 +40,17 @@ struct MoleculeCircle {
     PicturePoint At(double angle, double radius) const;
 };
 
-// What wants a label on the circle: its text and the position it names.
+// What wants a label on the molecule: its text, the position it names, and
+// the name it goes by in a label that groups it with others.
 struct LabelWish {
     std::string text;
     int64_t position = 1;
+    std::string name;
 };
 
-// A label as laid out: the wishes it shows (several, joined by ", ", where
-// too many crowd one stretch to show each), its box, and the leader line
-// from its wish's place on the circle to the box.
+// A label as laid out: the wishes it shows (several, where too many crowd
+// one stretch to show each: see RunText), its box, and the leader line from
+// its first wish's place on the molecule to the box.
 struct PlacedLabel {
     std::string text;
     std::vector<std::size_t> wishes;  // into the wishes, in the order of their places
@@ -65,7 +67,8 @@ using TextWidth = std::function<double(const std::string&)>;
 // height of its place as the labels above and below it allow, `lineHeight` apart, so that no box
 // overlaps another or the circle. Where a column has room for fewer labels
 // than wish one, neighbours are grouped into one label, those whose places
-// lie closest together first.
+// lie closest together first. The circle stands in the picture's middle, so
+// a label may be as wide as the room beside it.
 std::vector<PlacedLabel> LayOutCircleLabels(const std::vector<LabelWish>& wishes,
                                             const MoleculeCircle& circle, double height,
                                             double lineHeight, const TextWidth& textWidth);

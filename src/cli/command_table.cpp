@@ -284,6 +284,27 @@ std::vector<CommandSpec> MakeTable() {
                             "0")},
              true),
          .run = RunGelCommand},
+        {.name = "plasmid",
+         .summary = "draw the plasmid map: the molecule with its features, sites and regions",
+         .description =
+             "Draws the molecule as a circle (a linear one as a line, its ends marked) with a "
+             "scale and its origin, the record's features as arrows coloured by their kind and "
+             "named where there is room, every site of every checked enzyme as a tick labelled "
+             "with its name and position (an enzyme that cuts once in bold), and the map's "
+             "regions as highlighted stretches. Labels never overlap: crowded ones move along "
+             "the circle with a leader line to their tick, and where too many crowd one place "
+             "they are grouped into one label. It needs at least one of -o, --svg and "
+             "--labels.",
+         .positionals = {kSequence, {"CONDITIONS", "the conditions file, as the window saves it"}},
+         .options = WithSequenceOptions(
+             {Output("MAP.png", "write the plasmid map as a PNG picture"),
+              {.longName = "--svg", .valueName = "MAP.svg", .help = "write the plasmid map as SVG"},
+              {.longName = "--labels",
+               .help = "write one line per label to standard output: its text, the positions "
+                       "it names (comma-separated where it groups several) and its box (x, y, "
+                       "width and height in picture pixels), tab-separated"}},
+             true),
+         .run = RunPlasmidCommand},
         {.name = "cuts",
          .summary = "list how often each catalogue enzyme cuts the sequence",
          .description =

@@ -16,5 +16,6 @@ void RunCatalogueCommand(const CommandArguments& parsed);
 void RunGelCommand(const CommandArguments& parsed);
 void RunCutsCommand(const CommandArguments& parsed);
 void RunLocateCommand(const CommandArguments& parsed);
+void RunPlasmidCommand(const CommandArguments& parsed);
 
 }  // namespace tessaly

@@ -12,7 +12,7 @@
 #include "analysis/gel_layout.h"
 #include "cli/command_arguments.h"
 #include "cli/commands.h"
-#include "cli/gel_module.h"
+#include "cli/drawing_module.h"
 #include "cli/option_values.h"
 #include "cli/output.h"
 #include "cli/sequence_options.h"
@@ -89,7 +89,7 @@ void RunGelCommand(const CommandArguments& parsed) {
         BuildGelLanes(loaded.bases, conditions, loaded.digest, ladder);
     const GelLayout layout = LayOutGel(lanes, GelWidth(lanes.size()), kGelHeight, RunOf(parsed));
     if (pngPath || svgPath) {
-        const GelRenderResult drawn =
+        const RenderResult drawn =
             RenderGelThroughModule(lanes, layout, pngPath.has_value(), svgPath.has_value());
         if (pngPath) {
             WriteOutput(pngPath, [&](std::ostream& out) { out << drawn.png; });

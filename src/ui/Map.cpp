@@ -21,11 +21,11 @@
 #include "analysis/region_provenance.h"
 #include "domain/error.h"
 #include "domain/observed_bands.h"
+#include "drawing/image_png.h"
 #include "files/atomic_file.h"
 #include "files/fragment_report.h"
 #include "files/ladder_file.h"
 #include "files/observed_bands_file.h"
-#include "gel/image_png.h"
 #include "texts/locate_texts.h"
 #include "ui/controls.h"
 #include "ui/data_folders.h"
@@ -33,6 +33,7 @@
 #include "ui/gel_view.h"
 #include "ui/handlers.h"
 #include "ui/item_views.h"
+#include "ui/plasmid_view.h"
 #include "ui/text_codec.h"
 #include "ui/tool_tips.h"
 #include "ui/written_font.h"
@@ -105,6 +106,7 @@ TMapForm::TMapForm(MappingSession& session, UserDialogs& dialogs, ErrorReporter&
     ConnectChecked(RadioButton1, errors_, this, [this] { RadioButton1Click(); });
     ConnectChecked(RadioButton2, errors_, this, [this] { RadioButton2Click(); });
     ConnectChecked(RadioButton3, errors_, this, [this] { RadioButton3Click(); });
+    ConnectChecked(RadioButton4, errors_, this, [this] { RadioButton4Click(); });
     ConnectClick(SaveFragmentsButton, errors_, this, [this] { SaveFragmentsButtonClick(); });
     ConnectClick(SavePictureButton, errors_, this, [this] { SavePictureButtonClick(); });
     ConnectClick(OpenGelButton, errors_, this, [this] { OpenGelButtonClick(); });
@@ -159,6 +161,16 @@ void TMapForm::BuildControls() {
     Gel->resize(Map->size());
     GelScroll->setWidget(Gel);
     GelScroll->hide();
+    // Below the Gel choice, clear of the gel's buttons.
+    RadioButton4 = new QRadioButton("Pla&smid", this);
+    RadioButton4->setObjectName("RadioButton4");
+    RadioButton4->setToolTip(
+        "Show the plasmid map: the molecule with its features, the checked enzymes' sites and "
+        "the map's regions");
+    RadioButton4->setGeometry(24, 500, 113, 17);
+    Plasmid = new PlasmidView(this);
+    Plasmid->setGeometry(Map->geometry());
+    Plasmid->hide();
     FrTable = new QTableView(this);
     FrTable->setObjectName("FrTable");
     FrTable->setGeometry(144, 104, 377, 249);
@@ -193,14 +205,16 @@ void TMapForm::BuildControls() {
     PointerLabel->setWordWrap(true);
     PointerLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Right of the fragments button; disabled until a picture is drawn.
-    SavePictureButton = NamedButton(this, "SavePictureButton", "Save &Picture",
-                                    "Save the map, or the whole gel when it is shown, as PNG");
+    SavePictureButton =
+        NamedButton(this, "SavePictureButton", "Save &Picture",
+                    "Save the map, or the whole gel or the plasmid map when it is shown, as PNG");
     SavePictureButton->setGeometry(480, 432, 120, 25);
     SavePictureButton->setEnabled(false);
     BuildGelControls();
     // Only now, as the filter writes to the readout.
     Map->installEventFilter(this);
     Gel->installEventFilter(this);
+    Plasmid->installEventFilter(this);
 }
 
 // Right of the Gel choice, under the buttons above: what the gel showed in,
@@ -254,6 +268,7 @@ void TMapForm::ShowMap(BuiltMap map) {
     // was drawn from.
     pictureMap_ = std::move(map);
     gelDrawn_ = false;
+    plasmidDrawn_ = false;
     StaleLabel->hide();
     ShowPointerLine({});
     SavePictureButton->setEnabled(true);
@@ -285,20 +300,21 @@ std::optional<int32_t> TMapForm::PositionAt(const QPoint& point) const {
 
 QString TMapForm::PointerText(const QPoint& point) const {
     const std::optional<int32_t> position = PositionAt(point);
-    if (!position) {
-        return {};
-    }
+    return position ? PositionReadout(*position) : QString();
+}
+
+QString TMapForm::PositionReadout(int32_t position) const {
     const std::string features =
-        pictureMap_.features ? pictureMap_.features(Region{*position, *position}) : std::string();
+        pictureMap_.features ? pictureMap_.features(Region{position, position}) : std::string();
     const QString featuresText = features.empty() ? QString() : "; " + ToQt(features);
-    const std::optional<std::size_t> index = RegionHolding(pictureMap_.regions, *position);
+    const std::optional<std::size_t> index = RegionHolding(pictureMap_.regions, position);
     if (!index) {
-        return QString("Position %1: no region").arg(*position) + featuresText;
+        return QString("Position %1: no region").arg(position) + featuresText;
     }
     const Region& region = pictureMap_.regions[*index];
     const QString note = pictureMap_.note.empty() ? QString() : "; " + ToQt(pictureMap_.note);
     return QString("Position %1: region %2 (%3..%4)")
-               .arg(*position)
+               .arg(position)
                .arg(*index + 1)
                .arg(region.First)
                .arg(region.Last) +
@@ -307,17 +323,41 @@ QString TMapForm::PointerText(const QPoint& point) const {
 
 QString TMapForm::PictureToolTip(const QPoint& point) const {
     const std::optional<int32_t> position = PositionAt(point);
-    if (!position) {
-        return {};
-    }
-    const std::optional<std::size_t> index = RegionHolding(pictureMap_.regions, *position);
+    return position ? RegionTipAt(*position) : QString();
+}
+
+QString TMapForm::RegionTipAt(int32_t position) const {
+    const std::optional<std::size_t> index = RegionHolding(pictureMap_.regions, position);
     if (!index) {
         return {};
     }
     return RegionToolTip(*index + 1, pictureMap_.regions[*index], pictureMap_.explain);
 }
 
+QString TMapForm::PlasmidPointerText(const QPoint& point) const {
+    const PlasmidSpot spot = Plasmid->SpotAt(point);
+    if (spot.label) {
+        return "Sites: " + ToQt(Plasmid->Layout().labels[*spot.label].text);
+    }
+    if (!spot.position) {
+        return {};
+    }
+    const QString sites = Plasmid->SitesNear(*spot.position);
+    return PositionReadout(static_cast<int32_t>(*spot.position)) +
+           (sites.isEmpty() ? QString() : "; sites: " + sites);
+}
+
+QString TMapForm::PlasmidToolTip(const QPoint& point) const {
+    const PlasmidSpot spot = Plasmid->SpotAt(point);
+    return spot.position && !spot.label ? RegionTipAt(static_cast<int32_t>(*spot.position))
+                                        : QString();
+}
+
 bool TMapForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Plasmid) {
+        errors_.Run(this, [this, event] { HandlePlasmidEvent(*event); });
+        return event->type() == QEvent::ToolTip;
+    }
     if (watched == Gel) {
         errors_.Run(this, [this, event] { HandleGelEvent(*event); });
         return event->type() == QEvent::ToolTip;
@@ -334,6 +374,12 @@ void TMapForm::HandlePictureEvent(QEvent& event) {
     FollowPointer(
         event, *Map, [this](const QPoint& point) { return PointerText(point); },
         [this](const QPoint& point) { return PictureToolTip(point); });
+}
+
+void TMapForm::HandlePlasmidEvent(QEvent& event) {
+    FollowPointer(
+        event, *Plasmid, [this](const QPoint& point) { return PlasmidPointerText(point); },
+        [this](const QPoint& point) { return PlasmidToolTip(point); });
 }
 
 void TMapForm::HandleGelEvent(QEvent& event) {
@@ -416,16 +462,19 @@ void TMapForm::FollowPointer(QEvent& event, QWidget& view,
     }
 }
 
+void TMapForm::ShowView(QWidget* view) {
+    for (QWidget* each : {static_cast<QWidget*>(Map), static_cast<QWidget*>(FrTable),
+                          static_cast<QWidget*>(GelScroll), static_cast<QWidget*>(Plasmid)}) {
+        each->setVisible(each == view);
+    }
+}
+
 void TMapForm::RadioButton1Click() {
-    Map->show();
-    FrTable->hide();
-    GelScroll->hide();
+    ShowView(Map);
 }
 
 void TMapForm::RadioButton2Click() {
-    Map->hide();
-    FrTable->show();
-    GelScroll->hide();
+    ShowView(FrTable);
 }
 
 void TMapForm::RadioButton3Click() {
@@ -445,9 +494,25 @@ void TMapForm::RadioButton3Click() {
         }
         gelDrawn_ = true;
     }
-    Map->hide();
-    FrTable->hide();
-    GelScroll->show();
+    ShowView(GelScroll);
+}
+
+void TMapForm::RadioButton4Click() {
+    if (!plasmidDrawn_ && pictureMap_.makePlasmid) {
+        try {
+            const QSize size = Plasmid->size();
+            Plasmid->Show(work_.Run([&] {
+                PlasmidMap map = pictureMap_.makePlasmid();
+                map.regions = pictureMap_.regions;
+                return PlasmidView::Draw(std::move(map), size);
+            }));
+        } catch (...) {
+            RadioButton1->setChecked(true);  // the map stays in view
+            throw;
+        }
+        plasmidDrawn_ = true;
+    }
+    ShowView(Plasmid);
 }
 
 void TMapForm::SaveFragmentsButtonClick() {
@@ -470,9 +535,13 @@ void TMapForm::SavePictureButtonClick() {
     if (!SavePictureDialog.Execute(this)) {
         return;
     }
-    // The view shown is saved: the gel when it is, else the map picture.
+    // The view shown is saved: the gel or the plasmid map when it is, else
+    // the map picture.
     const bool gelShown = RadioButton3->isChecked() && !Gel->Image().isNull();
-    WritePicture(SavePictureDialog.FileName(), gelShown ? Gel->Image() : picture_);
+    const bool plasmidShown = RadioButton4->isChecked() && !Plasmid->Image().isNull();
+    WritePicture(SavePictureDialog.FileName(), gelShown       ? Gel->Image()
+                                               : plasmidShown ? Plasmid->Image()
+                                                              : picture_);
 }
 
 void TMapForm::ReadLadders() {

@@ -29,13 +29,16 @@ namespace tessaly::ui {
 
 class GelRunControls;
 class GelView;
+class PlasmidView;
 
 // The map window: the last map as a picture (white regions on the black
 // strip of the whole sequence) or as a table, and the fragment report.
 // Over the picture a readout names the position and region under the
 // pointer; the regions of the table and of the picture explain themselves
 // in tooltips; the picture can be saved as PNG. A third view shows the
-// virtual gel of the checked entries' digests.
+// virtual gel of the checked entries' digests, a fourth the plasmid map:
+// the molecule with its features, the checked entries' sites and the
+// map's regions.
 class TMapForm : public QWidget {
     Q_OBJECT
 
@@ -44,8 +47,8 @@ class TMapForm : public QWidget {
 
     // Fills the table with the map's regions, shows the window, draws the
     // picture and selects the map view; the gel is drawn from the map when
-    // its view is first chosen. A failed drawing leaves the picture, the
-    // gel and the view as they were.
+    // its view is first chosen, and so is the plasmid map. A failed drawing
+    // leaves the picture, the gel and the view as they were.
     void ShowMap(BuiltMap map);
     const QImage& Picture() const { return picture_; }
     RegionTableModel& Table() { return table_; }
@@ -62,6 +65,14 @@ class TMapForm : public QWidget {
     void RadioButton1Click();
     void RadioButton2Click();
     void RadioButton3Click();
+    void RadioButton4Click();
+    // What the readout and the tooltip show for a point of the Plasmid
+    // view: over a label the sites it names ("Sites: EcoRI (4359)"), over
+    // the molecule what the map's readout shows for the position there,
+    // followed by the sites whose ticks lie there; the tooltip is that of
+    // the region there.
+    QString PlasmidPointerText(const QPoint& point) const;
+    QString PlasmidToolTip(const QPoint& point) const;
     void SaveFragmentsButtonClick();
     void SavePictureButtonClick();
     // The bands read off the mutant's gel: from and to observed-bands
@@ -84,6 +95,8 @@ class TMapForm : public QWidget {
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;
     QRadioButton* RadioButton3;
+    QRadioButton* RadioButton4;
+    PlasmidView* Plasmid;
     QScrollArea* GelScroll;
     GelView* Gel;
     QTableView* FrTable;
@@ -118,6 +131,12 @@ class TMapForm : public QWidget {
     // The shipped ladders and those of the work folder's ladder file.
     void ReadLadders();
     QString GelPointerText(const QPoint& point) const;
+    // The readout and the tooltip of the region at `position`.
+    QString PositionReadout(int32_t position) const;
+    QString RegionTipAt(int32_t position) const;
+    void HandlePlasmidEvent(QEvent& event);
+    // Shows only `view` of the four.
+    void ShowView(QWidget* view);
     // The pointer line: what is under the pointer, or, where nothing is,
     // why the map is empty.
     void ShowPointerLine(const QString& text);
@@ -141,6 +160,7 @@ class TMapForm : public QWidget {
     // build whose drawing failed refills the table but leaves the picture.
     BuiltMap pictureMap_;
     bool gelDrawn_ = false;
+    bool plasmidDrawn_ = false;
     std::vector<GelLane> gelLanes_;  // the map's digests, without the bands read
     BackgroundWork work_{nullptr};
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/gel_lanes.h"
+#include "analysis/plasmid_layout.h"
 #include "domain/digest_options.h"
 #include "domain/enzyme_entry.h"
 #include "domain/region.h"
@@ -19,6 +20,12 @@ namespace tessaly::ui {
 // that Build Map searches no site twice for a view that may never be looked
 // at; it throws when it cannot.
 using GelMaker = std::function<std::vector<GelLane>()>;
+
+// Gives the plasmid map of a map's sequence, its regions left out (the map
+// window has them): the molecule's name, the checked entries' sites and the
+// record's features. Called the first time the Plasmid view is chosen; it
+// throws when it cannot.
+using PlasmidMaker = std::function<PlasmidMap()>;
 
 // Everything the map window shows of one Build Map, handed over whole.
 struct BuiltMap {
@@ -36,6 +43,7 @@ struct BuiltMap {
     // Names the features at a position for the readout.
     FeatureNamer features{};
     GelMaker makeGel{};
+    PlasmidMaker makePlasmid{};
     // Added to the pointer line over a region (what a located change was).
     std::string note{};
     // Why the map has no region, naming the entry; empty when it has some.

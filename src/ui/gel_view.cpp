@@ -3,7 +3,7 @@
 
 #include <QPixmap>
 
-#include "gel/gel_painter.h"
+#include "drawing/gel_painter.h"
 #include "texts/gel_texts.h"
 #include "ui/text_codec.h"
 

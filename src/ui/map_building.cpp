@@ -3,10 +3,12 @@
 
 #include "files/ladder_file.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
 
 #include "analysis/empty_map.h"
+#include "analysis/plasmid_sites.h"
 #include "analysis/region_builder.h"
 #include "domain/error.h"
 #include "texts/feature_texts.h"
@@ -60,6 +62,30 @@ GelMaker GelMakerOf(const MappingSession& session, const BuiltMap& map) {
         };
 }
 
+// The record's name, or the file's without its folder and extension.
+std::string MoleculeName(const MappingSession& session) {
+    const std::string& record = session.LoadedFacts().recordName;
+    return record.empty() ? std::filesystem::path(session.SequenceFileText()).stem().string()
+                          : record;
+}
+
+PlasmidMaker PlasmidMakerOf(const MappingSession& session, const BuiltMap& map) {
+    return
+        [&session, same = SameSequence(session), digest = map.digest, conditions = map.conditions] {
+            if (!same()) {
+                throw Error(std::string(kSequenceChanged) +
+                            " Build the map again to see its plasmid map.");
+            }
+            const Sequence& sequence = session.LoadedSequence();
+            return PlasmidMap{.name = MoleculeName(session),
+                              .length = SequenceLength(sequence),
+                              .linear = digest.linear,
+                              .sites = CheckedEntrySites(sequence, *conditions, digest),
+                              .features = session.LoadedFacts().features,
+                              .regions = {}};
+        };
+}
+
 }  // namespace
 
 namespace {
@@ -101,6 +127,7 @@ std::optional<BuiltMap> BuildMapOf(const MappingSession& session, bool distinct,
     map.explain = ExplainerOf(session, map);
     map.features = FeatureNamerOf(session);
     map.makeGel = GelMakerOf(session, map);
+    map.makePlasmid = PlasmidMakerOf(session, map);
     if (found.emptyCause) {
         map.emptyReason = EmptyMapLine(map.conditions->entries[found.emptyCause->entryIndex],
                                        found.emptyCause->kind);
@@ -122,6 +149,7 @@ BuiltMap CandidateMapOf(const MappingSession& session, RegionList candidates,
     };
     map.features = FeatureNamerOf(session);
     map.makeGel = GelMakerOf(session, map);
+    map.makePlasmid = PlasmidMakerOf(session, map);
     map.note = std::move(note);
     return map;
 }

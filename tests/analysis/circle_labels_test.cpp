@@ -60,8 +60,8 @@ TEST(CircleLabelsTest, LabelsNeverOverlapNorCrossTheCircleAndShowEveryWishOnce) 
             wish.position = random() % 3 == 0
                                 ? std::min(length, cluster + static_cast<int64_t>(random() % 50))
                                 : 1 + static_cast<int64_t>(random() % length);
-            wish.text =
-                std::string(1 + random() % 8, 'E') + " (" + std::to_string(wish.position) + ")";
+            wish.name = std::string(1 + random() % 8, 'E');
+            wish.text = wish.name + " (" + std::to_string(wish.position) + ")";
         }
         const double lineHeight = 10 + random() % 6;
         const std::vector<PlacedLabel> labels =
@@ -79,8 +79,15 @@ TEST(CircleLabelsTest, LabelsNeverOverlapNorCrossTheCircleAndShowEveryWishOnce) 
                 ++shown[wish];
                 text += (text.empty() ? "" : ", ") + wishes[wish].text;
             }
-            ASSERT_EQ(label.text, text);
-            ASSERT_DOUBLE_EQ(label.box.width, FixedWidth(text));
+            // Each wish's text where the room beside the circle holds them,
+            // else a shorter summary.
+            const double room = circle.centre.x - circle.radius - 20;
+            if (FixedWidth(text) <= room || label.wishes.size() == 1) {
+                ASSERT_EQ(label.text, text);
+            } else {
+                ASSERT_LT(label.text.size(), text.size()) << label.text;
+            }
+            ASSERT_DOUBLE_EQ(label.box.width, FixedWidth(label.text));
             ASSERT_GE(label.box.y, 0);
             ASSERT_LE(label.box.y + label.box.height, height);
             grouped += label.wishes.size() > 1 ? 1 : 0;
@@ -98,7 +105,8 @@ TEST(CircleLabelsTest, LabelsNeverOverlapNorCrossTheCircleAndShowEveryWishOnce) 
 
 TEST(CircleLabelsTest, ALabelStandsLevelWithItsPlaceWhenNothingCrowdsIt) {
     const MoleculeCircle circle{{300, 200}, 120, 1000};
-    const std::vector<LabelWish> wishes{{"EcoRI (251)", 251}, {"BamHI (751)", 751}};
+    const std::vector<LabelWish> wishes{{"EcoRI (251)", 251, "EcoRI"},
+                                        {"BamHI (751)", 751, "BamHI"}};
     const std::vector<PlacedLabel> labels = LayOutCircleLabels(wishes, circle, 400, 12, FixedWidth);
     ASSERT_EQ(labels.size(), 2u);
     for (const PlacedLabel& label : labels) {

@@ -11,11 +11,11 @@ set -euo pipefail
 root="${1:?usage: check_layers.sh ROOT}"
 
 # The layers, lowest first. Layers of one rank may not include each other.
-declare -A rank=([domain]=0 [analysis]=1 [texts]=2 [files]=3 [gel]=4 [cli]=5 [ui]=5 [app]=6)
+declare -A rank=([domain]=0 [analysis]=1 [texts]=2 [files]=3 [drawing]=4 [cli]=5 [ui]=5 [app]=6)
 # Layers that never see Qt, those that see QtGui but no widgets, and those
 # that never touch the file system.
 qt_free=" domain analysis texts files cli "
-widget_free=" gel "
+widget_free=" drawing "
 widget_headers="QtWidgets|QWidget|QApplication|QLabel|QDialog|QMainWindow|QPushButton"
 file_system_free=" domain analysis texts "
 file_system_headers='fstream|filesystem|fcntl\.h|unistd\.h|sys/stat\.h|sys/mman\.h|dirent\.h|cstdio|stdio\.h'

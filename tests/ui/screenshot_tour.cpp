@@ -3,8 +3,8 @@
 // Map) and saves pictures of the main window, of the map window, of its gel
 // view, of the chooser filtered to unique cutters, and of the sample
 // mutant's gel read back and located, then of a map gone stale, of an empty
-// map saying why, and of the main window busy with a long build, for the
-// documentation. Usage:
+// map saying why, of the plasmid map of pBR322, and of the main window busy
+// with a long build, for the documentation. Usage:
 // screenshot_tour EXAMPLES_FOLDER OUTPUT_FOLDER
 
 #include <QApplication>
@@ -30,6 +30,7 @@
 #include "ui/Map.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/plasmid_view.h"
 #include "ui/windows.h"
 
 int main(int argc, char** argv) {
@@ -111,6 +112,26 @@ int main(int argc, char** argv) {
     main.MapButton->click();
     QTest::qWait(200);
     saved = saved && map.grab().save(folder + "/empty-map.png");
+
+    // The plasmid map of the annotated pBR322 with a few common enzymes,
+    // the pointer on PvuII's site.
+    dialogs.fileAnswers.push_back((std::filesystem::current_path() / "SEQ/PBR322.gb").string());
+    main.ChangeButton->click();
+    dialogs.fileAnswers.push_back((std::filesystem::current_path() / "RFL/PBR322.RFL").string());
+    main.OpenRFLButton->click();
+    main.MapButton->click();
+    map.RadioButton4->click();
+    QTest::qWait(200);
+    const tessaly::PlasmidLayout& plasmid = map.Plasmid->Layout();
+    const tessaly::PicturePoint site =
+        plasmid.circle.At(plasmid.circle.AngleOf(2063), plasmid.circle.radius);
+    const QPoint overSite(static_cast<int>(site.x), static_cast<int>(site.y));
+    QMouseEvent overPvuII(QEvent::MouseMove, overSite, map.Plasmid->mapToGlobal(overSite),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(map.Plasmid, &overPvuII);
+    QTest::qWait(200);
+    saved = saved && map.grab().save(folder + "/plasmid-view.png");
+    map.RadioButton1->click();
 
     // Long work: the written map of the whole catalogue on five million
     // random bases, pictured while it runs; it ends in "Out of memory.".

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 
-#include "gel/gel_painter.h"
+#include "drawing/gel_painter.h"
 #include "ui/Map.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"

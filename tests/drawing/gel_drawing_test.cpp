@@ -13,7 +13,7 @@
 
 #include "analysis/gel_lanes.h"
 #include "analysis/gel_layout.h"
-#include "gel/gel_files.h"
+#include "drawing/gel_files.h"
 
 namespace tessaly {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gel/gel_painter.h"
+#include "drawing/gel_painter.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gel/image_png.h"
+#include "drawing/image_png.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tessaly-cli plasmid: the plasmid map of a conditions file, and where its
+// labels went.
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "analysis/plasmid_sites.h"
+#include "analysis/region_builder.h"
+#include "cli/command_arguments.h"
+#include "cli/commands.h"
+#include "cli/drawing_module.h"
+#include "cli/output.h"
+#include "cli/sequence_options.h"
+#include "cli/usage_error.h"
+#include "files/conditions_file.h"
+#include "files/memory_budget.h"
+
+namespace tessaly {
+
+namespace {
+
+constexpr int kPlasmidWidth = 900;
+constexpr int kPlasmidHeight = 640;
+
+// The molecule's name: the record's, else the file's without its folder
+// and extension.
+std::string MoleculeName(const CommandSequence& loaded, const std::string& path) {
+    if (!loaded.facts.recordName.empty()) {
+        return loaded.facts.recordName;
+    }
+    if (path == "-") {
+        return kStandardInputName;
+    }
+    return std::filesystem::path(path).stem().string();
+}
+
+std::string Number(double value) {
+    return std::to_string(std::lround(value));
+}
+
+// One line a label: its text, the positions it names (joined by commas where
+// it groups several), and its box.
+std::string LabelRows(const PlasmidLayout& layout) {
+    std::string rows;
+    for (const PlacedLabel& label : layout.labels) {
+        std::string positions;
+        for (const std::size_t wish : label.wishes) {
+            positions +=
+                (positions.empty() ? "" : ",") + std::to_string(layout.ticks[wish].position);
+        }
+        rows += label.text + '\t' + positions + '\t' + Number(label.box.x) + '\t' +
+                Number(label.box.y) + '\t' + Number(label.box.width) + '\t' +
+                Number(label.box.height) + '\n';
+    }
+    return rows;
+}
+
+}  // namespace
+
+void RunPlasmidCommand(const CommandArguments& parsed) {
+    const auto pngPath = parsed.Option("--output");
+    const auto svgPath = parsed.Option("--svg");
+    const bool labels = parsed.Flag("--labels");
+    if (!pngPath && !svgPath && !labels) {
+        throw UsageError(
+            "plasmid writes nothing without -o, --svg or --labels (see 'tessaly-cli plasmid "
+            "--help')");
+    }
+    const CommandSequence loaded = LoadCommandSequence(parsed, parsed.positional[0]);
+    ConditionsList conditions;
+    ReadConditionsFile(parsed.positional[1], conditions);
+    PlasmidMap map{
+        .name = MoleculeName(loaded, parsed.positional[0]),
+        .length = SequenceLength(loaded.bases),
+        .linear = loaded.digest.linear,
+        .sites = CheckedEntrySites(loaded.bases, conditions, loaded.digest),
+        .features = loaded.facts.features,
+        .regions = BuildRegions(
+            loaded.bases, conditions,
+            {.distinct = true, .memoryBudget = MapMemoryBudget(), .digest = loaded.digest})};
+    const RenderResult drawn = RenderPlasmidThroughModule(map, kPlasmidWidth, kPlasmidHeight,
+                                                          pngPath.has_value(), svgPath.has_value());
+    if (pngPath) {
+        WriteOutput(pngPath, [&](std::ostream& out) { out << drawn.png; });
+    }
+    if (svgPath) {
+        WriteOutput(svgPath, [&](std::ostream& out) { out << drawn.svg; });
+    }
+    if (labels) {
+        WriteOutput(std::nullopt, [&](std::ostream& out) { out << LabelRows(drawn.layout); });
+    }
+}
+
+}  // namespace tessaly
