@@ -68,12 +68,20 @@ const Workload& WorkloadOf(int which) {
     return which == 0 ? pbad30 : genome;
 }
 
-void BM_PlasmidMap(benchmark::State& state) {
-    const Workload* workload = nullptr;
+// The workload the benchmark's argument names, or none when its files
+// cannot be read, the benchmark then skipped with the reason.
+const Workload* WorkloadOrSkip(benchmark::State& state) {
     try {
-        workload = &WorkloadOf(static_cast<int>(state.range(0)));
+        return &WorkloadOf(static_cast<int>(state.range(0)));
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
+        return nullptr;
+    }
+}
+
+void BM_PlasmidMap(benchmark::State& state) {
+    const Workload* workload = WorkloadOrSkip(state);
+    if (workload == nullptr) {
         return;
     }
     const auto length = static_cast<int64_t>(workload->sequence.size());
@@ -101,11 +109,8 @@ BENCHMARK(BM_PlasmidMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The sites alone, the part of the drawing a map's build has no need of.
 void BM_PlasmidSitesAlone(benchmark::State& state) {
-    const Workload* workload = nullptr;
-    try {
-        workload = &WorkloadOf(static_cast<int>(state.range(0)));
-    } catch (const std::exception& error) {
-        state.SkipWithError(error.what());
+    const Workload* workload = WorkloadOrSkip(state);
+    if (workload == nullptr) {
         return;
     }
     for (auto _ : state) {
@@ -116,11 +121,8 @@ void BM_PlasmidSitesAlone(benchmark::State& state) {
 BENCHMARK(BM_PlasmidSitesAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RasterMapOfThePlasmidMap(benchmark::State& state) {
-    const Workload* workload = nullptr;
-    try {
-        workload = &WorkloadOf(static_cast<int>(state.range(0)));
-    } catch (const std::exception& error) {
-        state.SkipWithError(error.what());
+    const Workload* workload = WorkloadOrSkip(state);
+    if (workload == nullptr) {
         return;
     }
     const auto length = static_cast<int32_t>(workload->sequence.size());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -48,7 +49,7 @@ struct Rows {
 std::optional<std::vector<PictureBox>> PlaceInRows(const std::vector<double>& widths,
                                                    const std::vector<double>& over,
                                                    const Rows& rows) {
-    std::vector<double> rowEnds(rows.count, -INFINITY);
+    std::vector<double> rowEnds(rows.count, -std::numeric_limits<double>::infinity());
     std::vector<PictureBox> boxes;
     boxes.reserve(widths.size());
     for (std::size_t g = 0; g < widths.size(); ++g) {

@@ -194,10 +194,7 @@ void LayOutFeatureNames(PlasmidLayout& layout, const std::vector<Feature>& featu
     const double beyondTracks = layout.firstTrack +
                                 (static_cast<double>(layout.tracks) - 0.5) * layout.trackWidth +
                                 kNameGap;
-    std::vector<PictureBox> taken;
-    if (!layout.linear) {
-        taken.push_back(layout.middle);
-    }
+    std::vector<PictureBox> taken{layout.middle};
     for (const std::size_t a : order) {
         const FeatureArc& arc = layout.features[a];
         const std::string text = FeatureText(features[arc.feature]);
@@ -252,16 +249,19 @@ std::vector<StretchArc> StretchesOf(const PlasmidLayout& layout, const RegionLis
 void PlaceMolecule(PlasmidLayout& layout, const PlasmidMap& map, double lineHeight,
                    const TextWidth& textWidth) {
     const int64_t length = std::max<int64_t>(map.length, 1);
+    const std::string lengthText = std::to_string(map.length) + " bp";
+    const double width = std::max(textWidth(map.name), textWidth(lengthText));
     if (layout.linear) {
         layout.line = {kRim, std::max(kRim + 1, layout.width - kRim),
                        std::round(layout.height * kLineShare), length};
+        // The name under everything, at the foot of the picture.
+        layout.middle = {layout.width / 2 - width / 2, layout.height - kLabelTop - 2 * lineHeight,
+                         width, 2 * lineHeight};
         return;
     }
     const double radius =
         std::max(10.0, std::min(layout.height / 2 - kRim, layout.width * (0.5 - kLabelRoom)));
     layout.circle = {{layout.width / 2, layout.height / 2}, radius, length};
-    const std::string lengthText = std::to_string(map.length) + " bp";
-    const double width = std::max(textWidth(map.name), textWidth(lengthText));
     layout.middle = {layout.width / 2 - width / 2, layout.height / 2 - lineHeight, width,
                      2 * lineHeight};
 }

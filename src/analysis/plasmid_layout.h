@@ -92,7 +92,7 @@ struct PlasmidLayout {
     std::vector<FeatureName> featureNames;
     std::vector<StretchArc> regions;  // joined where they overlap or meet
     std::vector<PlacedLabel> labels;  // of the ticks, in their order: "EcoRI (396)"
-    PictureBox middle;                // the name and the length, in the circle's middle
+    PictureBox middle;  // the name and the length: in the circle's middle, under a line
 
     // The place of a position (1-based; length + 1 is the line's right end).
     double PlaceOf(double position) const;

@@ -7,6 +7,7 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -182,7 +183,7 @@ void PaintSites(QPainter& painter, const PlasmidLayout& layout) {
         }
         std::sort(places.begin(), places.end());
         QVector<QLineF> lines;
-        double last = -INFINITY;
+        double last = -std::numeric_limits<double>::infinity();
         for (const double place : places) {
             if (place - last >= kTickSpacing * pixel) {
                 lines.append(
@@ -238,9 +239,7 @@ void PaintPlasmid(QPainter& painter, const PlasmidMap& map, const PlasmidLayout&
     PaintScale(painter, layout);
     PaintFeatures(painter, map, layout);
     PaintSites(painter, layout);
-    if (!layout.linear) {
-        PaintMiddle(painter, map, layout);
-    }
+    PaintMiddle(painter, map, layout);
 }
 
 QImage PlasmidImage(const PlasmidMap& map, const PlasmidLayout& layout) {

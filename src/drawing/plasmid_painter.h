@@ -17,7 +17,8 @@ PlasmidLayout LayOutPlasmidPicture(const PlasmidMap& map, int width, int height)
 // its ends marked) with its scale and origin, the regions as highlighted
 // stretches along it, the features as arrows coloured by their kind with
 // their names, the sites as ticks with their labels (a single cutter's in
-// bold), and the molecule's name and length in the circle's middle.
+// bold), and the molecule's name and length in the circle's middle (under
+// a line).
 void PaintPlasmid(QPainter& painter, const PlasmidMap& map, const PlasmidLayout& layout);
 
 // The map as an image of the layout's size, and as SVG bytes.

@@ -113,7 +113,7 @@ TEST(PlasmidLayoutTest, NoLabelOverlapsAnotherAFeatureNameOrTheMolecule) {
         const PlasmidMap map = RandomMap(random, linear, 60);
         const PlasmidLayout layout =
             LayOutPlasmid(map, 641 + random() % 400, 401 + random() % 300, 12, FixedWidth);
-        std::vector<PictureBox> boxes;
+        std::vector<PictureBox> boxes{layout.middle};
         for (const PlacedLabel& label : layout.labels) {
             grouped += label.wishes.size() > 1 ? 1 : 0;
             boxes.push_back(label.box);
@@ -141,7 +141,8 @@ TEST(PlasmidLayoutTest, NoLabelOverlapsAnotherAFeatureNameOrTheMolecule) {
         }
         for (std::size_t a = 0; a < boxes.size(); ++a) {
             for (std::size_t b = a + 1; b < boxes.size(); ++b) {
-                ASSERT_FALSE(boxes[a].Overlaps(boxes[b])) << round << ": boxes " << a << ", " << b;
+                ASSERT_FALSE(boxes[a].Overlaps(boxes[b]))
+                    << round << ": boxes " << a << ", " << b << " (0 is the name's)";
             }
         }
     }

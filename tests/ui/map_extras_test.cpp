@@ -44,6 +44,8 @@ namespace tessaly {
 
 using testing::Click;
 using testing::Find;
+using testing::MovePointer;
+using testing::ToolTipShownAt;
 
 namespace {
 
@@ -78,26 +80,6 @@ QPoint PixelOf(int32_t position, int32_t n) {
     const long double scale = static_cast<long double>(kWidth) * kHeight / n;
     const auto index = std::min<int64_t>(std::llrintl(position * scale), kWidth * kHeight - 1);
     return {static_cast<int>(index % kWidth), static_cast<int>(index / kWidth)};
-}
-
-void MovePointer(QWidget& widget, QPoint point) {
-    QMouseEvent move(QEvent::MouseMove, point, widget.mapToGlobal(point), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &move);
-}
-
-// Asks the widget for its tooltip at the point, as resting the pointer
-// there does, and gives the text of the tooltip shown.
-QString ToolTipShownAt(QWidget& widget, QPoint point) {
-    QToolTip::hideText();
-    QHelpEvent help(QEvent::ToolTip, point, widget.mapToGlobal(point));
-    QApplication::sendEvent(&widget, &help);
-    if (!QToolTip::isVisible()) {
-        return {};
-    }
-    // As it reads: the pointer's tips are rich text, so that they wrap.
-    const QString tip = QToolTip::text();
-    return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
 }
 
 void LoadSequence(testing::WindowsSession& session, const char* relative) {

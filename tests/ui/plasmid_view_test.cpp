@@ -3,15 +3,10 @@
 // choice sits, what it draws for the map just built, what the pointer and
 // the tooltips say over it, and the picture Save Picture saves.
 
-#include <QApplication>
-#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTest>
-#include <QTextDocumentFragment>
-#include <QToolTip>
 #include <cmath>
 
 #include "analysis/plasmid_layout.h"
@@ -25,25 +20,10 @@ namespace tessaly {
 
 using testing::Click;
 using testing::Find;
+using testing::MovePointer;
+using testing::ToolTipShownAt;
 
 namespace {
-
-void MovePointer(QWidget& widget, QPoint point) {
-    QMouseEvent move(QEvent::MouseMove, point, widget.mapToGlobal(point), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &move);
-}
-
-QString ToolTipShownAt(QWidget& widget, QPoint point) {
-    QToolTip::hideText();
-    QHelpEvent help(QEvent::ToolTip, point, widget.mapToGlobal(point));
-    QApplication::sendEvent(&widget, &help);
-    if (!QToolTip::isVisible()) {
-        return {};
-    }
-    const QString tip = QToolTip::text();
-    return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
-}
 
 // The pixel of the plasmid view at `position` on the circle, `off` pixels
 // outside it (inside where negative).
@@ -57,6 +37,18 @@ QPoint PointOnCircle(const PlasmidLayout& layout, double position, double off) {
 QString PositionAt(const PlasmidLayout& layout, QPoint pixel) {
     const auto position = PlasmidSpotAt(layout, {pixel.x() + 0.5, pixel.y() + 0.5}).position;
     return position ? QString("Position %1: ").arg(*position) : QString();
+}
+
+// pBR322 with its conditions, mapped; linear with `linear`.
+void BuildPbr322Map(testing::WindowsSession& session, bool linear) {
+    session.dialogs.fileAnswers.push_back(session.work.File("SEQ/PBR322.gb"));
+    Click(session.main, "ChangeButton");
+    session.dialogs.fileAnswers.push_back(session.work.File("RFL/PBR322.RFL"));
+    Click(session.main, "OpenRFLButton");
+    if (linear) {
+        Click(session.main, "LinearCheckBox");
+    }
+    Click(session.main, "MapButton");
 }
 
 }  // namespace
@@ -83,11 +75,7 @@ class PlasmidViewTest : public QObject {
     void TheViewDrawsTheMapAndNamesWhatIsUnderThePointer() {
         testing::WindowsSession session;
         auto& [work, dialogs, windows, main] = session;
-        dialogs.fileAnswers.push_back(work.File("SEQ/PBR322.gb"));
-        Click(main, "ChangeButton");
-        dialogs.fileAnswers.push_back(work.File("RFL/PBR322.RFL"));
-        Click(main, "OpenRFLButton");
-        Click(main, "MapButton");
+        BuildPbr322Map(session, false);
         ui::TMapForm& map = windows.MapForm();
         auto* view = Find<ui::PlasmidView>(map, "PlasmidView");
         QCOMPARE(view->geometry(), map.Map->geometry());
@@ -155,13 +143,8 @@ class PlasmidViewTest : public QObject {
     void ALinearMoleculeIsDrawnAsALine() {
         testing::WindowsSession session;
         auto& [work, dialogs, windows, main] = session;
-        dialogs.fileAnswers.push_back(work.File("SEQ/PBR322.gb"));
-        Click(main, "ChangeButton");
-        dialogs.fileAnswers.push_back(work.File("RFL/PBR322.RFL"));
-        Click(main, "OpenRFLButton");
-        Click(main, "LinearCheckBox");
+        BuildPbr322Map(session, true);
         QVERIFY(main.Session().Digest().linear);
-        Click(main, "MapButton");
         ui::TMapForm& map = windows.MapForm();
         Click(map, "RadioButton4");
         auto* view = Find<ui::PlasmidView>(map, "PlasmidView");

@@ -9,10 +9,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStringList>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -69,6 +72,20 @@ inline void MovePointer(QWidget& widget, QPoint point) {
     QMouseEvent move(QEvent::MouseMove, point, widget.mapToGlobal(point), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&widget, &move);
+}
+
+// Asks the widget for its tooltip at the point, as resting the pointer
+// there does, and gives the text of the tooltip shown.
+inline QString ToolTipShownAt(QWidget& widget, QPoint point) {
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, point, widget.mapToGlobal(point));
+    QApplication::sendEvent(&widget, &help);
+    if (!QToolTip::isVisible()) {
+        return {};
+    }
+    // As it reads: the pointer's tips are rich text, so that they wrap.
+    const QString tip = QToolTip::text();
+    return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
 }
 
 // Clicks a header section in its middle, away from the resize handles at
