@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "files/record_splitter.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
 
@@ -48,6 +49,9 @@ std::vector<LabelRow> LabelRows(const std::string& out) {
 }
 
 TEST(CliPlasmid, DrawsTheMapAndWritesWhereEachLabelWent) {
+    if (!ReadsRecordFormats()) {
+        GTEST_SKIP() << "this build reads no record formats";
+    }
     TempFolder folder;
     const std::string png = folder.File("map.png");
     const std::string svg = folder.File("map.svg");

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "analysis/plasmid_layout.h"
+#include "files/record_splitter.h"
 #include "support/temp_folder.h"
 #include "ui/Map.h"
 #include "ui/Unit1.h"
@@ -39,15 +40,12 @@ QString PositionAt(const PlasmidLayout& layout, QPoint pixel) {
     return position ? QString("Position %1: ").arg(*position) : QString();
 }
 
-// pBR322 with its conditions, mapped; linear with `linear`.
-void BuildPbr322Map(testing::WindowsSession& session, bool linear) {
+// pBR322 with its conditions, mapped.
+void BuildPbr322Map(testing::WindowsSession& session) {
     session.dialogs.fileAnswers.push_back(session.work.File("SEQ/PBR322.gb"));
     Click(session.main, "ChangeButton");
     session.dialogs.fileAnswers.push_back(session.work.File("RFL/PBR322.RFL"));
     Click(session.main, "OpenRFLButton");
-    if (linear) {
-        Click(session.main, "LinearCheckBox");
-    }
     Click(session.main, "MapButton");
 }
 
@@ -73,9 +71,12 @@ class PlasmidViewTest : public QObject {
     }
 
     void TheViewDrawsTheMapAndNamesWhatIsUnderThePointer() {
+        if (!ReadsRecordFormats()) {
+            QSKIP("this build reads no record formats");
+        }
         testing::WindowsSession session;
         auto& [work, dialogs, windows, main] = session;
-        BuildPbr322Map(session, false);
+        BuildPbr322Map(session);
         ui::TMapForm& map = windows.MapForm();
         auto* view = Find<ui::PlasmidView>(map, "PlasmidView");
         QCOMPARE(view->geometry(), map.Map->geometry());
@@ -143,20 +144,22 @@ class PlasmidViewTest : public QObject {
     void ALinearMoleculeIsDrawnAsALine() {
         testing::WindowsSession session;
         auto& [work, dialogs, windows, main] = session;
-        BuildPbr322Map(session, true);
+        testing::OpenSample(session);
+        Click(main, "LinearCheckBox");
         QVERIFY(main.Session().Digest().linear);
+        Click(main, "MapButton");
         ui::TMapForm& map = windows.MapForm();
         Click(map, "RadioButton4");
         auto* view = Find<ui::PlasmidView>(map, "PlasmidView");
         const PlasmidLayout& layout = view->Layout();
         QVERIFY(layout.linear);
         QCOMPARE(layout.PlaceOf(1), layout.line.left);
-        QCOMPARE(layout.PlaceOf(4362), layout.line.right);
+        QCOMPARE(layout.PlaceOf(4924), layout.line.right);
         // The molecule's line is drawn across the picture, in its ink.
         const QImage& image = view->Image();
         const int y = static_cast<int>(layout.line.y);
         QVERIFY(qGray(image.pixel(static_cast<int>(layout.PlaceOf(1000)), y)) < 128);
-        QVERIFY(qGray(image.pixel(static_cast<int>(layout.PlaceOf(1000)), y - 30)) > 200);
+        QVERIFY(qGray(image.pixel(static_cast<int>(layout.PlaceOf(1000)), y + 40)) > 200);
         QCOMPARE(dialogs.errors.size(), std::size_t{0});
     }
 };
