@@ -65,6 +65,22 @@ std::vector<PlaneLetter> LettersToTest(std::string_view site) {
     return letters;
 }
 
+// How many of the leading letters leave, on random bases, a few matches
+// among a vector's 256 starts at least: a check for none after them would
+// almost never find one, and its branch costs more than the letter.
+std::size_t LettersLeavingMatches(const std::vector<PlaneLetter>& letters) {
+    double expected = 256;
+    std::size_t count = 0;
+    for (const PlaneLetter& letter : letters) {
+        expected *= __builtin_popcount(static_cast<unsigned>(letter.planes)) / 4.0;
+        if (expected < 4) {
+            break;
+        }
+        ++count;
+    }
+    return count;
+}
+
 // Collects the starts of one block's match bytes into their lanes.
 class LaneCollector final : public MatchSink {
   public:
@@ -247,8 +263,11 @@ void BaseBitmaps::FindAll(VectorLevel level, std::string_view site,
         }
     }
     const std::vector<PlaneLetter> letters = LettersToTest(site);
-    const PlaneScan scan{
-        {Plane(0), Plane(1), Plane(2), Plane(3)}, stride_, letters.data(), letters.size()};
+    const PlaneScan scan{.planes = {Plane(0), Plane(1), Plane(2), Plane(3)},
+                         .stride = stride_,
+                         .letters = letters.data(),
+                         .letterCount = letters.size(),
+                         .untested = LettersLeavingMatches(letters)};
     LaneCollector collector(length_, stride_);
     switch (level) {
 #ifdef TESSALY_X86

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace tessaly::plane_scan {
 
@@ -18,12 +19,14 @@ struct PlaneLetter {
 };
 
 // What one scan reads: the four planes of a base each, the lane length in
-// bytes, and the letters to test, most selective first.
+// bytes, the letters to test, most selective first, and how many of them
+// are tested before the first check for no match.
 struct PlaneScan {
     const uint8_t* planes[4];
     std::size_t stride;
     const PlaneLetter* letters;
     std::size_t letterCount;
+    std::size_t untested;
 };
 
 // Takes each byte of the planes where all letters matched, with its lane bits.
@@ -40,23 +43,42 @@ template <typename Kernel>
 void ScanPlanes(const PlaneScan& scan, MatchSink& sink) {
     constexpr std::size_t width = Kernel::kWidth;
     const std::size_t stride = scan.stride;
+    // Each letter's planes with its offset applied, so that the scan reads
+    // them with no test of which planes the letter accepts.
+    struct Sources {
+        const uint8_t* planes[4];
+        int count;
+    };
+    std::vector<Sources> letters(scan.letterCount);
+    for (std::size_t l = 0; l < scan.letterCount; ++l) {
+        letters[l].count = 0;
+        for (int base = 0; base < 4; ++base) {
+            if ((scan.letters[l].planes >> base) & 1) {
+                letters[l].planes[letters[l].count++] = scan.planes[base] + scan.letters[l].offset;
+            }
+        }
+    }
+    const auto accepted = [](const Sources& letter, std::size_t at) {
+        typename Kernel::Vector any = Kernel::Load(letter.planes[0] + at);
+        for (int p = 1; p < letter.count; ++p) {
+            any = Kernel::Or(any, Kernel::Load(letter.planes[p] + at));
+        }
+        return any;
+    };
+    // The leading letters leave a match in nearly every vector: they are
+    // tested together, with no branch between them that would not pay.
+    const std::size_t untested =
+        scan.untested < scan.letterCount ? scan.untested : scan.letterCount;
     for (std::size_t block = 0; block < stride; block += width) {
         typename Kernel::Vector match = Kernel::AllOnes();
-        bool empty = false;
-        for (std::size_t l = 0; l < scan.letterCount; ++l) {
-            const PlaneLetter& letter = scan.letters[l];
-            typename Kernel::Vector accepted = Kernel::Zero();
-            for (int base = 0; base < 4; ++base) {
-                if ((letter.planes >> base) & 1) {
-                    accepted = Kernel::Or(accepted,
-                                          Kernel::Load(scan.planes[base] + block + letter.offset));
-                }
-            }
-            match = Kernel::And(match, accepted);
-            if (Kernel::IsZero(match)) {
-                empty = true;
-                break;
-            }
+        std::size_t l = 0;
+        for (; l < untested; ++l) {
+            match = Kernel::And(match, accepted(letters[l], block));
+        }
+        bool empty = untested > 0 && Kernel::IsZero(match);
+        for (; l < scan.letterCount && !empty; ++l) {
+            match = Kernel::And(match, accepted(letters[l], block));
+            empty = Kernel::IsZero(match);
         }
         if (empty) {
             continue;
