@@ -11,21 +11,13 @@
 #include <vector>
 
 #include "analysis/circle_labels.h"
+#include "support/picture_geometry.h"
 
 namespace tessaly {
 namespace {
 
-// Seven pixels a letter, as a fixed-width font of the drawing layer would.
-double FixedWidth(const std::string& text) {
-    return 7.0 * static_cast<double>(text.size());
-}
-
-// Whether any point of `box` lies within `radius` of `centre`.
-bool Crosses(const PictureBox& box, const MoleculeCircle& circle) {
-    const double nearestX = std::clamp(circle.centre.x, box.x, box.x + box.width);
-    const double nearestY = std::clamp(circle.centre.y, box.y, box.y + box.height);
-    return std::hypot(nearestX - circle.centre.x, nearestY - circle.centre.y) <= circle.radius;
-}
+using testing::Crosses;
+using testing::FixedWidth;
 
 TEST(CircleLabelsTest, EachPositionHasItsAngleClockwiseFromTheTop) {
     const MoleculeCircle circle{{200, 150}, 100, 4000};

@@ -14,22 +14,15 @@
 #include <vector>
 
 #include "analysis/plasmid_layout.h"
+#include "support/picture_geometry.h"
 
 namespace tessaly {
 namespace {
 
 constexpr double kTurn = 2 * std::numbers::pi;
 
-double FixedWidth(const std::string& text) {
-    return 7.0 * static_cast<double>(text.size());
-}
-
-// Whether any point of `box` lies within the circle.
-bool Crosses(const PictureBox& box, const MoleculeCircle& circle) {
-    const double nearestX = std::clamp(circle.centre.x, box.x, box.x + box.width);
-    const double nearestY = std::clamp(circle.centre.y, box.y, box.y + box.height);
-    return std::hypot(nearestX - circle.centre.x, nearestY - circle.centre.y) <= circle.radius;
-}
+using testing::Crosses;
+using testing::FixedWidth;
 
 // A molecule with up to a dozen entries of up to `most` sites each (some
 // crowding one place, as a polylinker does) and up to 40 features, some

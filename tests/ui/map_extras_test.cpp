@@ -620,15 +620,11 @@ class MapExtrasTest : public QObject {
         QCOMPARE(readout->text(), QString());
 
         // Save Picture saves the gel while it is shown, and the map after.
-        dialogs.fileAnswers.push_back(work.File("F/gel.png"));
-        Click(map, "SavePictureButton");
-        const QImage savedGel(QString::fromStdString(work.File("F/gel.png")), "PNG");
+        const QImage savedGel = testing::SavedPicture(session, map, "F/gel.png");
         QCOMPARE(savedGel.convertToFormat(gel->Image().format()), gel->Image());
         Click(map, "RadioButton1");
         QVERIFY(!gel->isVisible());
-        dialogs.fileAnswers.push_back(work.File("F/map.png"));
-        Click(map, "SavePictureButton");
-        const QImage savedMap(QString::fromStdString(work.File("F/map.png")), "PNG");
+        const QImage savedMap = testing::SavedPicture(session, map, "F/map.png");
         QCOMPARE(savedMap.convertToFormat(map.Picture().format()), map.Picture());
         QCOMPARE(dialogs.errors.size(), std::size_t{0});
     }

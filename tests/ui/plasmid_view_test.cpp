@@ -132,9 +132,7 @@ class PlasmidViewTest : public QObject {
         QCOMPARE(readout->text(), QString());
 
         // Save Picture saves the plasmid map while it is shown.
-        dialogs.fileAnswers.push_back(work.File("F/plasmid.png"));
-        Click(map, "SavePictureButton");
-        const QImage saved(QString::fromStdString(work.File("F/plasmid.png")), "PNG");
+        const QImage saved = testing::SavedPicture(session, map, "F/plasmid.png");
         QCOMPARE(saved.convertToFormat(view->Image().format()), view->Image());
         Click(map, "RadioButton3");
         QVERIFY(!view->isVisible());

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStringList>
@@ -86,6 +87,14 @@ inline QString ToolTipShownAt(QWidget& widget, QPoint point) {
     // As it reads: the pointer's tips are rich text, so that they wrap.
     const QString tip = QToolTip::text();
     return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+}
+
+// Saves the map window's picture through its Save Picture button and the
+// file dialog's answer `relative` (in the work folder), and reads it back.
+inline QImage SavedPicture(WindowsSession& session, QWidget& map, const char* relative) {
+    session.dialogs.fileAnswers.push_back(session.work.File(relative));
+    Click(map, "SavePictureButton");
+    return QImage(QString::fromStdString(session.work.File(relative)), "PNG");
 }
 
 // Clicks a header section in its middle, away from the resize handles at
