@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -62,6 +63,55 @@ void BM_FindCatalogueWithBitmaps(benchmark::State& state) {
     state.counters["sites"] = static_cast<double>(CatalogueSites().size());
 }
 BENCHMARK(BM_FindCatalogueWithBitmaps)->Unit(benchmark::kMillisecond);
+
+// The floor of a whole-catalogue search: the sequence's four planes read
+// once, and every start the catalogue finds written once.
+void BM_FloorReadPlanesOnce(benchmark::State& state) {
+    const auto bitmaps = tessaly::BaseBitmaps::Build(tessaly::bench::BenchSequence());
+    if (!bitmaps) {
+        state.SkipWithError("no base bitmaps");
+        return;
+    }
+    for (auto _ : state) {
+        uint64_t any = 0;
+        for (int base = 0; base < 4; ++base) {
+            const uint8_t* plane = bitmaps->Plane(base);
+            for (std::size_t at = 0; at + 8 <= bitmaps->Stride(); at += 8) {
+                uint64_t word;
+                std::memcpy(&word, plane + at, sizeof word);
+                any |= word;
+            }
+        }
+        benchmark::DoNotOptimize(any);
+    }
+    state.SetBytesProcessed(state.iterations() * 4 * static_cast<int64_t>(bitmaps->Stride()));
+}
+BENCHMARK(BM_FloorReadPlanesOnce)->Unit(benchmark::kMillisecond);
+
+void BM_FloorWriteTheCuts(benchmark::State& state) {
+    const tessaly::Sequence& sequence = tessaly::bench::BenchSequence();
+    // How many starts the catalogue finds, counted once.
+    static const std::size_t starts = [&] {
+        std::size_t found = 0;
+        tessaly::PositionTable table;
+        for (const auto& site : CatalogueSites()) {
+            tessaly::FindSites(site, sequence, table);
+            found += static_cast<std::size_t>(table.Count());
+        }
+        return found;
+    }();
+    // Written into memory reused from run to run, as a search's tables are.
+    std::vector<int64_t> positions(starts);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < starts; ++i) {
+            positions[i] = static_cast<int64_t>(i);
+        }
+        benchmark::DoNotOptimize(positions.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["starts"] = static_cast<double>(starts);
+}
+BENCHMARK(BM_FloorWriteTheCuts)->Unit(benchmark::kMillisecond);
 
 void BM_MemchrCatalogue(benchmark::State& state) {
     const tessaly::Sequence& sequence = tessaly::bench::BenchSequence();
