@@ -3,7 +3,6 @@
 // labels went.
 
 #include <cmath>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -17,6 +16,7 @@
 #include "cli/usage_error.h"
 #include "files/conditions_file.h"
 #include "files/memory_budget.h"
+#include "files/path_names.h"
 
 namespace tessaly {
 
@@ -24,18 +24,6 @@ namespace {
 
 constexpr int kPlasmidWidth = 900;
 constexpr int kPlasmidHeight = 640;
-
-// The molecule's name: the record's, else the file's without its folder
-// and extension.
-std::string MoleculeName(const CommandSequence& loaded, const std::string& path) {
-    if (!loaded.facts.recordName.empty()) {
-        return loaded.facts.recordName;
-    }
-    if (path == "-") {
-        return kStandardInputName;
-    }
-    return std::filesystem::path(path).stem().string();
-}
 
 std::string Number(double value) {
     return std::to_string(std::lround(value));
@@ -72,8 +60,9 @@ void RunPlasmidCommand(const CommandArguments& parsed) {
     const CommandSequence loaded = LoadCommandSequence(parsed, parsed.positional[0]);
     ConditionsList conditions;
     ReadConditionsFile(parsed.positional[1], conditions);
+    const std::string& path = parsed.positional[0];
     PlasmidMap map{
-        .name = MoleculeName(loaded, parsed.positional[0]),
+        .name = MoleculeName(loaded.facts.recordName, path == "-" ? kStandardInputName : path),
         .length = SequenceLength(loaded.bases),
         .linear = loaded.digest.linear,
         .sites = CheckedEntrySites(loaded.bases, conditions, loaded.digest),

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/path_names.h"
 
+#include <filesystem>
+
 namespace tessaly {
 
 std::string FileNameOf(const std::string& path) {
@@ -14,6 +16,10 @@ std::string FolderOf(const std::string& path) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string MoleculeName(const std::string& recordName, const std::string& path) {
+    return recordName.empty() ? std::filesystem::path(path).stem().string() : recordName;
 }
 
 }  // namespace tessaly

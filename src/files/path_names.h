@@ -12,4 +12,8 @@ std::string FileNameOf(const std::string& path);
 // at the root.
 std::string FolderOf(const std::string& path);
 
+// The name a molecule goes by in a picture: its record's, else its file's
+// name without folder and extension.
+std::string MoleculeName(const std::string& recordName, const std::string& path);
+
 }  // namespace tessaly

@@ -2,8 +2,8 @@
 #include "ui/map_building.h"
 
 #include "files/ladder_file.h"
+#include "files/path_names.h"
 
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -62,13 +62,6 @@ GelMaker GelMakerOf(const MappingSession& session, const BuiltMap& map) {
         };
 }
 
-// The record's name, or the file's without its folder and extension.
-std::string MoleculeName(const MappingSession& session) {
-    const std::string& record = session.LoadedFacts().recordName;
-    return record.empty() ? std::filesystem::path(session.SequenceFileText()).stem().string()
-                          : record;
-}
-
 PlasmidMaker PlasmidMakerOf(const MappingSession& session, const BuiltMap& map) {
     return
         [&session, same = SameSequence(session), digest = map.digest, conditions = map.conditions] {
@@ -77,12 +70,13 @@ PlasmidMaker PlasmidMakerOf(const MappingSession& session, const BuiltMap& map) 
                             " Build the map again to see its plasmid map.");
             }
             const Sequence& sequence = session.LoadedSequence();
-            return PlasmidMap{.name = MoleculeName(session),
-                              .length = SequenceLength(sequence),
-                              .linear = digest.linear,
-                              .sites = CheckedEntrySites(sequence, *conditions, digest),
-                              .features = session.LoadedFacts().features,
-                              .regions = {}};
+            return PlasmidMap{
+                .name = MoleculeName(session.LoadedFacts().recordName, session.SequenceFileText()),
+                .length = SequenceLength(sequence),
+                .linear = digest.linear,
+                .sites = CheckedEntrySites(sequence, *conditions, digest),
+                .features = session.LoadedFacts().features,
+                .regions = {}};
         };
 }
 
