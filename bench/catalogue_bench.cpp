@@ -5,12 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/site_finder.h"
+#include "analysis/site_tables.h"
 #include "bench_data.h"
 #include "files/enzyme_list_file.h"
 #include "support/oracles.h"
@@ -112,6 +115,28 @@ void BM_FloorWriteTheCuts(benchmark::State& state) {
     state.counters["starts"] = static_cast<double>(starts);
 }
 BENCHMARK(BM_FloorWriteTheCuts)->Unit(benchmark::kMillisecond);
+
+// As a map searches them now: the sites that suit it in one pass over the
+// sequence, on two threads, the rest one by one; each table handed over
+// and let go, as the map's sweep takes it.
+void BM_FindCatalogueInOnePass(benchmark::State& state) {
+    const tessaly::Sequence& sequence = tessaly::bench::BenchSequence();
+    const std::vector<std::string_view> sites(CatalogueSites().begin(), CatalogueSites().end());
+    const tessaly::DigestOptions digest;
+    std::atomic<int64_t> starts = 0;
+    for (auto _ : state) {
+        starts = 0;
+        tessaly::ForEachSiteTable(sites, sequence, digest,
+                                  tessaly::PlanSiteSearch(sites, sequence, digest),
+                                  [&](unsigned, std::size_t, const tessaly::PositionTable& table) {
+                                      starts += table.Count();
+                                      return true;
+                                  });
+    }
+    state.counters["sites"] = static_cast<double>(sites.size());
+    state.counters["starts"] = static_cast<double>(starts.load());
+}
+BENCHMARK(BM_FindCatalogueInOnePass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MemchrCatalogue(benchmark::State& state) {
     const tessaly::Sequence& sequence = tessaly::bench::BenchSequence();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Holds every way of searching a site (the default entry points, each
-// kernel, and the base bitmaps at each vector level) to the plain search of
+// kernel, the base bitmaps at each vector level, and the one pass of many
+// sites, split in two parts) to the plain search of
 // tests/support/oracles.h, on one table reused from call to call.
 //
 // Input: a mode byte, the site's length, an offset, one byte per site
@@ -17,6 +18,7 @@
 
 #include "analysis/base_bitmaps.h"
 #include "analysis/site_finder.h"
+#include "analysis/site_word_index.h"
 #include "fuzz_input.h"
 #include "support/oracles.h"
 
@@ -117,6 +119,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         tessaly::FindSitesUsing(kernel, site, sequence, table);
         Compare(("kernel " + std::to_string(static_cast<int>(kernel))).c_str(), table, expected,
                 site, sequence);
+    }
+
+    if (tessaly::SiteWordIndex::Reads(sequence) && tessaly::SiteWordIndex::Serves(site)) {
+        // Beside its reverse complement, whose words share the index; the
+        // pass split where the offset says.
+        const std::string complement = tessaly::ReverseComplement(site);
+        const tessaly::SiteWordIndex index({site, complement});
+        const tessaly::BaseSetText text = index.TextFor(sequence);
+        const auto n = static_cast<int64_t>(sequence.size());
+        const int64_t split = offset % (index.WordPositions(n) + 1);
+        table.entries.assign(1, 0);
+        PositionTable other;
+        index.FindBetween(text, n, 0, split, {&table.entries, &other.entries});
+        index.FindBetween(text, n, split, index.WordPositions(n), {&table.entries, &other.entries});
+        tessaly::CloseTable(sequence, table);
+        Compare("one pass", table, expected, site, sequence);
     }
 
     const std::optional<BaseBitmaps> bitmaps = BaseBitmaps::Build(sequence);

@@ -2,32 +2,25 @@
 #include "analysis/cut_counts.h"
 
 #include <string_view>
-#include <unordered_map>
 
-#include "analysis/passing_fragments.h"
-#include "analysis/site_finder.h"
+#include "analysis/site_tables.h"
 
 namespace tessaly {
 
 std::vector<int64_t> CountCuts(const Sequence& sequence, const std::vector<EnzymeEntry>& entries,
                                const DigestOptions& digest) {
-    std::unordered_map<std::string_view, int64_t> counted;
+    std::vector<std::string_view> sites;
+    sites.reserve(entries.size());
     for (const EnzymeEntry& entry : entries) {
-        counted.emplace(entry.site, 0);
+        sites.push_back(entry.site);
     }
-    const auto bitmaps = BitmapsForSearches(sequence, counted.size(), digest);
-    PositionTable table;
-    for (auto& [site, count] : counted) {
-        if (!site.empty()) {
-            FindSites(site, sequence, bitmaps ? &*bitmaps : nullptr, table, digest);
-            count = table.Count();
-        }
-    }
-    std::vector<int64_t> counts;
-    counts.reserve(entries.size());
-    for (const EnzymeEntry& entry : entries) {
-        counts.push_back(counted.at(entry.site));
-    }
+    // Each thread writes the counts of other entries.
+    std::vector<int64_t> counts(entries.size(), 0);
+    ForEachSiteTable(sites, sequence, digest, PlanSiteSearch(sites, sequence, digest),
+                     [&](unsigned, std::size_t entry, const PositionTable& table) {
+                         counts[entry] = table.Count();
+                         return true;
+                     });
     return counts;
 }
 

@@ -13,8 +13,8 @@ namespace tessaly {
 // How many sites each entry's site has on the sequence, as the digest reads
 // them (a linear molecule's within its ends, both strands' starts once each),
 // in the entries' order; an empty site has none. Each distinct site is
-// searched once, in the base bitmaps when there are enough: catalogues
-// name many isoschizomers.
+// searched once (catalogues name many isoschizomers), a whole catalogue in
+// one pass over the sequence.
 std::vector<int64_t> CountCuts(const Sequence& sequence, const std::vector<EnzymeEntry>& entries,
                                const DigestOptions& digest);
 

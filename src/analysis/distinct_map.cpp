@@ -3,17 +3,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <future>
-#include <optional>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "analysis/meet_sweep.h"
 #include "analysis/passing_fragments.h"
-#include "analysis/site_finder.h"
+#include "analysis/site_tables.h"
 #include "domain/error.h"
 
 namespace tessaly {
@@ -55,59 +51,43 @@ std::vector<EntryJob> JobsOf(const ConditionsList& conditions) {
     return alike;
 }
 
-// Takes jobs one after another, by a counter the threads share, so that
-// the heavy sites spread themselves; adds each to the thread's own sweep.
-// Stops, setting `emptied`, at a job that lets no fragment through, since
-// the map is then empty, and as soon as another thread has.
-void SweepJobs(const Sequence& sequence, const BaseBitmaps* bitmaps, const DigestOptions& digest,
-               const std::vector<EntryJob>& jobs, std::atomic<std::size_t>& next, MeetSweep& sweep,
-               std::atomic<bool>& emptied) {
-    const int32_t n = SequenceLength(sequence);
-    PositionTable positions;
-    for (std::size_t i = next++; i < jobs.size() && !emptied.load(); i = next++) {
-        FindSites(jobs[i].site, sequence, bitmaps, positions, digest);
-        bool passes = false;
-        sweep.Add(
-            [&](auto visit) {
-                ForEachPassingFragment(positions, n, jobs[i].window, [&](const Region& fragment) {
-                    passes = true;
-                    visit(fragment);
-                });
-            },
-            jobs[i].twice);
-        if (!passes) {
-            emptied.store(true);
-        }
-    }
-}
-
-// Sweeps the jobs on two threads where there are two cores, each into its
-// own sweep, and merges the two; the sweep does not depend on the order in
-// which it sees the entries.
+// Sweeps every job's passing fragments, each thread into a sweep of its own,
+// and merges the two; the sweep does not depend on the order in which it
+// sees the entries. Stops, setting `emptied`, at a job that lets no
+// fragment through, since the map is then empty.
 MeetSweep SweepAll(const Sequence& sequence, const DigestOptions& digest,
                    const std::vector<EntryJob>& jobs, std::atomic<bool>& emptied) {
     const int32_t n = SequenceLength(sequence);
-    const auto bitmaps = BitmapsForSearches(sequence, jobs.size(), digest);
-    const BaseBitmaps* planes = bitmaps ? &*bitmaps : nullptr;
-    std::atomic<std::size_t> next = 0;
-    MeetSweep sweep(n);
-    std::future<MeetSweep> other;
-    if (jobs.size() >= 2 && std::thread::hardware_concurrency() >= 2) {
-        try {
-            other = std::async(std::launch::async, [&] {
-                MeetSweep second(n);
-                SweepJobs(sequence, planes, digest, jobs, next, second, emptied);
-                return second;
-            });
-        } catch (const std::system_error&) {
-            // No thread to be had: this one does it all.
-        }
+    std::vector<std::string_view> sites;
+    for (const EntryJob& job : jobs) {
+        sites.push_back(job.site);
     }
-    SweepJobs(sequence, planes, digest, jobs, next, sweep, emptied);
-    if (other.valid()) {
-        sweep.Merge(other.get());
+    const SiteSearchPlan plan = PlanSiteSearch(sites, sequence, digest);
+    std::vector<MeetSweep> sweeps;
+    for (unsigned thread = 0; thread < std::max(plan.threads, 1u); ++thread) {
+        sweeps.emplace_back(n);
     }
-    return sweep;
+    ForEachSiteTable(sites, sequence, digest, plan,
+                     [&](unsigned thread, std::size_t job, const PositionTable& positions) {
+                         bool passes = false;
+                         sweeps[thread].Add(
+                             [&](auto visit) {
+                                 ForEachPassingFragment(positions, n, jobs[job].window,
+                                                        [&](const Region& fragment) {
+                                                            passes = true;
+                                                            visit(fragment);
+                                                        });
+                             },
+                             jobs[job].twice);
+                         if (!passes) {
+                             emptied.store(true);
+                         }
+                         return passes;
+                     });
+    for (std::size_t other = 1; other < sweeps.size(); ++other) {
+        sweeps.front().Merge(sweeps[other]);
+    }
+    return std::move(sweeps.front());
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 #include <map>
 #include <string>
 
-#include "analysis/site_finder.h"
+#include "analysis/passing_fragments.h"
+#include "analysis/site_tables.h"
 #include "domain/error.h"
 #include "domain/size_rule.h"
 #include "domain/text_case.h"
@@ -35,6 +36,12 @@ class CutMarks {
         for (const int64_t start : starts) {
             const auto bit = static_cast<std::size_t>(start);
             words_[bit / 64] |= uint64_t{1} << (bit % 64);
+        }
+    }
+
+    void Add(const CutMarks& other) {
+        for (std::size_t w = 0; w < words_.size(); ++w) {
+            words_[w] |= other.words_[w];
         }
     }
 
@@ -96,25 +103,39 @@ std::vector<GelLane> BuildGelLanes(const Sequence& sequence, const ConditionsLis
     for (const EnzymeEntry& entry : conditions.entries) {
         checked += entry.checked ? 1 : 0;
     }
-    const auto bitmaps = BitmapsForSearches(sequence, checked, digest);
-    PositionTable table;
-    CutMarks everyCut(n);
+    // Every window read first, in list order, so that a bad entry fails the
+    // gel as the first it meets; then the lanes filled in whatever order
+    // the search hands their tables over, each thread marking its own cuts.
+    std::vector<std::string_view> sites;
+    std::vector<SizeWindow> windows;
+    std::vector<const EnzymeEntry*> entries;
+    sites.reserve(checked);
     for (const EnzymeEntry& entry : conditions.entries) {
-        if (!entry.checked) {
-            continue;
+        if (entry.checked) {
+            windows.push_back(ReadSizeWindow(entry));
+            sites.push_back(entry.site);
+            entries.push_back(&entry);
         }
-        const SizeWindow window = ReadSizeWindow(entry);
-        FindSites(entry.site, sequence, bitmaps ? &*bitmaps : nullptr, table, digest);
-        lanes.push_back({GelLane::Kind::Entry,
-                         entry.name,
-                         WholeDigest(StartsOf(table), n, digest.linear),
-                         window,
-                         {}});
-        everyCut.Add(StartsOf(table));
+    }
+    const SiteSearchPlan plan = PlanSiteSearch(sites, sequence, digest);
+    std::vector<CutMarks> everyCut(std::max(plan.threads, 1u), CutMarks(n));
+    lanes.resize(1 + sites.size());
+    ForEachSiteTable(sites, sequence, digest, plan,
+                     [&](unsigned thread, std::size_t k, const PositionTable& table) {
+                         lanes[1 + k] = {GelLane::Kind::Entry,
+                                         entries[k]->name,
+                                         WholeDigest(StartsOf(table), n, digest.linear),
+                                         windows[k],
+                                         {}};
+                         everyCut[thread].Add(StartsOf(table));
+                         return true;
+                     });
+    for (std::size_t other = 1; other < everyCut.size(); ++other) {
+        everyCut.front().Add(everyCut[other]);
     }
     lanes.push_back({GelLane::Kind::All,
                      {},
-                     WholeDigest(everyCut.Starts(), n, digest.linear),
+                     WholeDigest(everyCut.front().Starts(), n, digest.linear),
                      std::nullopt,
                      {}});
     return lanes;

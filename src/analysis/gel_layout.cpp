@@ -2,8 +2,10 @@
 #include "analysis/gel_layout.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 namespace tessaly {
@@ -120,13 +122,64 @@ std::optional<int64_t> GelSizeAtRow(int32_t row, const GelLayout& layout) {
     return layout.calibration->SizeAt(distance);
 }
 
+namespace {
+
+// The fragments' indices, largest first, those of one size in their order.
+// Where sizes and indices fit 32 bits, as a digest's always do, each is
+// sorted as one key holding both, a radix sort of its size eleven bits a
+// pass, so that sorting never looks a size up nor compares two: a whole
+// genome's lanes hold millions of fragments.
+std::vector<std::size_t> LargestFirst(std::span<const int64_t> sizes) {
+    std::vector<std::size_t> order(sizes.size());
+    const bool packs =
+        sizes.size() <= UINT32_MAX && std::all_of(sizes.begin(), sizes.end(), [](int64_t size) {
+            return size >= 0 && size <= int64_t{UINT32_MAX};
+        });
+    if (!packs) {
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+        return order;
+    }
+    std::vector<uint64_t> keys(sizes.size());
+    int64_t largest = 0;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        keys[i] = (static_cast<uint64_t>(sizes[i]) << 32) | i;
+        largest = std::max(largest, sizes[i]);
+    }
+    // Each pass is stable, and takes the digits largest first.
+    constexpr int kDigitBits = 11;
+    constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+    std::vector<uint64_t> sorted(keys.size());
+    const int bits = std::bit_width(static_cast<uint64_t>(largest));
+    for (int shift = 32; shift < 32 + bits; shift += kDigitBits) {
+        std::vector<std::size_t> next(kDigits + 1, 0);
+        const auto digitOf = [&](uint64_t key) {
+            return kDigits - 1 - static_cast<std::size_t>((key >> shift) & (kDigits - 1));
+        };
+        for (const uint64_t key : keys) {
+            ++next[digitOf(key) + 1];
+        }
+        for (std::size_t d = 0; d < kDigits; ++d) {
+            next[d + 1] += next[d];
+        }
+        for (const uint64_t key : keys) {
+            sorted[next[digitOf(key)]++] = key;
+        }
+        keys.swap(sorted);
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        order[i] = static_cast<std::size_t>(keys[i] & UINT32_MAX);
+    }
+    return order;
+}
+
+}  // namespace
+
 std::vector<std::vector<std::size_t>> CoMigratingBands(std::span<const int64_t> sizes,
                                                        const MigrationModel& model,
                                                        int32_t toleranceMillipercent) {
-    std::vector<std::size_t> order(sizes.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+    const std::vector<std::size_t> order = LargestFirst(sizes);
     std::vector<std::vector<std::size_t>> bands;
     int64_t first = 0;
     double firstDistance = 0.0;

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "analysis/passing_fragments.h"
-#include "analysis/site_finder.h"
+#include "analysis/site_tables.h"
 
 namespace tessaly {
 namespace {
@@ -109,26 +110,38 @@ std::vector<NextDigest> RankNextDigests(const Sequence& sequence,
                                         const BandReading& reading, std::size_t count) {
     const int64_t n = SequenceLength(sequence);
     const int64_t total = TotalLength(candidates);
-    const auto bitmaps = BitmapsForSearches(sequence, catalogue.size(), digest);
-    std::set<std::string> searched;  // isoschizomers digest alike: the first stands for all
-    PositionTable occurrences;
-    std::vector<NextDigest> ranked;
+    // Isoschizomers digest alike: the first stands for all.
+    std::set<std::string_view> searched;
+    std::vector<std::string_view> sites;
+    std::vector<std::size_t> entryOf;
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         const std::string& site = catalogue[i].site;
-        if (site.empty()) {
-            continue;
-        }
-        if (!searched.insert(site).second) {
-            continue;
-        }
-        FindSites(site, sequence, bitmaps ? &*bitmaps : nullptr, occurrences, digest);
-        const LaneCuts cuts(occurrences, n, static_cast<int64_t>(site.size()));
-        const int64_t left = WorstCandidatesLeft(cuts, candidates, reading);
-        if (left < total) {
-            ranked.push_back(
-                {.entryIndex = i, .left = left, .holders = HolderSizes(cuts, candidates)});
+        if (!site.empty() && searched.insert(site).second) {
+            sites.push_back(site);
+            entryOf.push_back(i);
         }
     }
+    // Each thread ranks the sites it is handed; together, in catalogue
+    // order, they are what one thread would have ranked.
+    const SiteSearchPlan plan = PlanSiteSearch(sites, sequence, digest);
+    std::vector<std::vector<NextDigest>> rankedBy(std::max(plan.threads, 1u));
+    ForEachSiteTable(sites, sequence, digest, plan,
+                     [&](unsigned thread, std::size_t s, const PositionTable& occurrences) {
+                         const LaneCuts cuts(occurrences, n, static_cast<int64_t>(sites[s].size()));
+                         const int64_t left = WorstCandidatesLeft(cuts, candidates, reading);
+                         if (left < total) {
+                             rankedBy[thread].push_back({.entryIndex = entryOf[s],
+                                                         .left = left,
+                                                         .holders = HolderSizes(cuts, candidates)});
+                         }
+                         return true;
+                     });
+    std::vector<NextDigest> ranked;
+    for (auto& some : rankedBy) {
+        ranked.insert(ranked.end(), some.begin(), some.end());
+    }
+    std::sort(ranked.begin(), ranked.end(),
+              [](const NextDigest& a, const NextDigest& b) { return a.entryIndex < b.entryIndex; });
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const NextDigest& a, const NextDigest& b) { return a.left < b.left; });
     if (ranked.size() > count) {

@@ -19,16 +19,6 @@ bool StartTable(std::string_view site, const Sequence& sequence, PositionTable& 
     return !site.empty() && site.size() <= sequence.size();
 }
 
-// Counts the starts appended after entry 0 and adds the closing entry.
-void CloseTable(const Sequence& sequence, PositionTable& positions) {
-    auto& entries = positions.entries;
-    const int64_t count = static_cast<int64_t>(entries.size()) - 1;
-    entries[0] = count;
-    if (count >= 1) {
-        entries.push_back(entries[1] + static_cast<int64_t>(sequence.size()));
-    }
-}
-
 constexpr std::array<char, 256> MakeComplements() {
     std::array<char, 256> table{};
     for (std::size_t byte = 0; byte < table.size(); ++byte) {
@@ -72,6 +62,26 @@ void KeepWithinEnds(std::size_t siteLength, const Sequence& sequence, PositionTa
 
 }  // namespace
 
+void CloseTable(const Sequence& sequence, PositionTable& positions) {
+    auto& entries = positions.entries;
+    const int64_t count = static_cast<int64_t>(entries.size()) - 1;
+    entries[0] = count;
+    if (count >= 1) {
+        entries.push_back(entries[1] + static_cast<int64_t>(sequence.size()));
+    }
+}
+
+void ReadAsDigest(std::string_view site, const Sequence& sequence, const PositionTable* complement,
+                  PositionTable& positions, const DigestOptions& digest) {
+    if (digest.bothStrands && complement != nullptr) {
+        UniteStarts(positions, *complement, sequence);
+    }
+    if (digest.linear && positions.Count() > 0) {
+        KeepWithinEnds(site.size(), sequence, positions);
+    }
+    positions.linear = digest.linear;
+}
+
 std::string ReverseComplement(std::string_view site) {
     std::string complement(site.rbegin(), site.rend());
     for (char& letter : complement) {
@@ -83,18 +93,16 @@ std::string ReverseComplement(std::string_view site) {
 void FindSites(std::string_view site, const Sequence& sequence, const BaseBitmaps* bitmaps,
                PositionTable& positions, const DigestOptions& digest) {
     FindSites(site, sequence, bitmaps, positions);
+    PositionTable other;
+    const PositionTable* complement = nullptr;
     if (digest.bothStrands) {
-        const std::string complement = ReverseComplement(site);
-        if (complement != site) {
-            PositionTable other;
-            FindSites(complement, sequence, bitmaps, other);
-            UniteStarts(positions, other, sequence);
+        const std::string reverse = ReverseComplement(site);
+        if (reverse != site) {
+            FindSites(reverse, sequence, bitmaps, other);
+            complement = &other;
         }
     }
-    if (digest.linear && positions.Count() > 0) {
-        KeepWithinEnds(site.size(), sequence, positions);
-    }
-    positions.linear = digest.linear;
+    ReadAsDigest(site, sequence, complement, positions, digest);
 }
 
 void FindSites(std::string_view site, const Sequence& sequence, PositionTable& positions) {

@@ -47,6 +47,14 @@ void FindSites(std::string_view site, const Sequence& sequence, const BaseBitmap
 void FindSites(std::string_view site, const Sequence& sequence, const BaseBitmaps* bitmaps,
                PositionTable& positions, const DigestOptions& digest);
 
+// The steps other searches share. CloseTable counts the starts appended
+// after entry 0 and adds the closing entry. ReadAsDigest turns a site's
+// closed table on the circle into the digest's, given the closed table of
+// its reverse complement when the digest reads both strands and it differs.
+void CloseTable(const Sequence& sequence, PositionTable& positions);
+void ReadAsDigest(std::string_view site, const Sequence& sequence, const PositionTable* complement,
+                  PositionTable& positions, const DigestOptions& digest);
+
 // The IUPAC reverse complement of a site (A-T, C-G, R-Y, K-M, B-V, D-H; S, W
 // and N their own). Any other byte, which no base matches unless it is one,
 // stays as it is.

@@ -94,28 +94,6 @@ TEST(FindSitesTest, ASiteOfOnlyNFindsEveryPositionOfALongSequence) {
     EXPECT_EQ(table[200001], 200001);
 }
 
-// A site that matches the sequence at a random place, with some letters
-// widened to IUPAC codes and now and then a letter that matches nothing.
-std::string RandomSite(std::mt19937& random, const Sequence& sequence, std::size_t length) {
-    static constexpr char kCodes[] = "ACGTBDHKMNRSVWYacgtUZ";
-    std::uniform_int_distribution<std::size_t> start(0, sequence.empty() ? 0 : sequence.size() - 1);
-    std::uniform_int_distribution<int> choice(0, 99);
-    std::uniform_int_distribution<std::size_t> code(0, sizeof(kCodes) - 2);
-    std::string site;
-    const std::size_t from = start(random);
-    for (std::size_t k = 0; k < length; ++k) {
-        const int roll = choice(random);
-        if (sequence.empty() || roll < 20) {
-            site.push_back(kCodes[code(random)]);
-        } else if (roll < 35) {
-            site.push_back('N');
-        } else {
-            site.push_back(sequence[(from + k) % sequence.size()]);
-        }
-    }
-    return site;
-}
-
 // The whole table as the letter-by-letter search fills it: count, starts,
 // closing entry.
 std::vector<int64_t> PlainTable(const std::string& site, const Sequence& sequence) {
@@ -156,7 +134,7 @@ TEST(FindSitesTest, EveryKernelAgreesWithTheLetterByLetterSearch) {
         const std::size_t length = kind(random) == 0 ? longSequence(random) : shortSequence(random);
         const Sequence sequence = RandomSequence(random, length);
         const std::size_t siteLength = kind(random) == 0 ? longSite(random) : shortSite(random);
-        const std::string site = RandomSite(random, sequence, siteLength);
+        const std::string site = testing::RandomSite(random, sequence, siteLength);
         const std::vector<int64_t> expected = PlainTable(site, sequence);
         for (SearchKernel kernel : kernels) {
             ASSERT_EQ(TableOf(kernel, site, sequence), expected)
@@ -176,7 +154,7 @@ TEST(FindSitesTest, TheBaseBitmapsAgreeWithTheLetterByLetterSearch) {
         const auto bitmaps = BaseBitmaps::Build(sequence);
         ASSERT_TRUE(bitmaps.has_value());
         const std::size_t siteLength = kind(random) == 0 ? longSite(random) : shortSite(random);
-        const std::string site = RandomSite(random, sequence, siteLength);
+        const std::string site = testing::RandomSite(random, sequence, siteLength);
         const std::vector<int64_t> expected = PlainTable(site, sequence);
         for (VectorLevel level : AvailableVectorLevels()) {
             PositionTable table;

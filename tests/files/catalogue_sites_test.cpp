@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every site of the REBASE catalogue searched on both strands, against the
-// plain search of each strand.
+// Every site of the REBASE catalogue searched on both strands, and the
+// whole catalogue in one pass, against the plain search of each strand.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/site_finder.h"
+#include "analysis/site_tables.h"
 #include "files/enzyme_list_file.h"
 #include "support/oracles.h"
 
@@ -41,6 +43,34 @@ TEST(CatalogueSitesTest, EveryCatalogueSiteOnBothStrandsIsTheUnionOfItsTwoSearch
         }
     }
     EXPECT_GT(notPalindromes, catalogue.entries.size() / 4);
+}
+
+TEST(CatalogueSitesTest, TheWholeCatalogueInOnePassIsEverySitesPlainSearch) {
+    ConditionsList catalogue;
+    ReadEnzymeList(TESSALY_EXAMPLES_DIR "/PATTERNS/REBASE.TXT", catalogue);
+    std::vector<std::string_view> sites;
+    for (const EnzymeEntry& entry : catalogue.entries) {
+        sites.push_back(entry.site);
+    }
+    std::mt19937 random(1065);
+    const Sequence sequence = testing::RandomBases(random, 6000);
+    // The pass whole and split between two threads, and in batches of a
+    // few sites each.
+    const SiteSearchPlan plans[] = {{.onePass = true, .threads = 2, .startsPerBatch = 1u << 20},
+                                    {.onePass = true, .threads = 1, .startsPerBatch = 50}};
+    for (const DigestOptions& digest : testing::kEveryDigest) {
+        for (const SiteSearchPlan& plan : plans) {
+            const std::vector<PositionTable> tables = FindSiteTables(sites, sequence, digest, plan);
+            for (std::size_t s = 0; s < sites.size(); ++s) {
+                const auto& entries = tables[s].entries;
+                ASSERT_EQ(std::vector<int64_t>(entries.begin() + 1,
+                                               entries.begin() + 1 + tables[s].Count()),
+                          testing::PlainDigestSites(catalogue.entries[s].site, sequence, digest))
+                    << sites[s] << ", both strands " << digest.bothStrands << ", linear "
+                    << digest.linear << ", threads " << plan.threads;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -228,6 +228,28 @@ inline Sequence RandomBases(std::mt19937& random, std::size_t length) {
     return sequence;
 }
 
+// A site that matches the sequence at a random place, with some letters
+// widened to IUPAC codes and now and then a letter that matches nothing.
+inline std::string RandomSite(std::mt19937& random, const Sequence& sequence, std::size_t length) {
+    static constexpr char kCodes[] = "ACGTBDHKMNRSVWYacgtUZ";
+    std::uniform_int_distribution<std::size_t> start(0, sequence.empty() ? 0 : sequence.size() - 1);
+    std::uniform_int_distribution<int> choice(0, 99);
+    std::uniform_int_distribution<std::size_t> code(0, sizeof(kCodes) - 2);
+    std::string site;
+    const std::size_t from = start(random);
+    for (std::size_t k = 0; k < length; ++k) {
+        const int roll = choice(random);
+        if (sequence.empty() || roll < 20) {
+            site.push_back(kCodes[code(random)]);
+        } else if (roll < 35) {
+            site.push_back('N');
+        } else {
+            site.push_back(sequence[(from + k) % sequence.size()]);
+        }
+    }
+    return site;
+}
+
 // A sequence of `length` letters 'A' with the given letters at the given
 // 1-based positions.
 inline Sequence MarkedSequence(std::size_t length, const std::vector<std::pair<int, char>>& marks) {

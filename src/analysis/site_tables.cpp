@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "analysis/site_tables.h"
+
+#include <atomic>
+#include <bit>
+#include <future>
+#include <map>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "analysis/iupac.h"
+#include "analysis/passing_fragments.h"
+#include "analysis/set_scan.h"
+#include "analysis/site_word_index.h"
+
+namespace tessaly {
+
+namespace {
+
+// The sites of the list that are alike, searched once: the site, its
+// reverse complement when the digest reads both strands and it differs,
+// and the places in the list it stands at.
+struct Unit {
+    std::string site;
+    std::optional<std::string> complement;
+    std::vector<std::size_t> places;
+};
+
+std::vector<Unit> UnitsOf(const std::vector<std::string_view>& sites, const DigestOptions& digest) {
+    std::vector<Unit> units;
+    std::map<std::string_view, std::size_t> known;
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        const auto [at, added] = known.try_emplace(sites[i], units.size());
+        if (added) {
+            Unit unit{std::string(sites[i]), std::nullopt, {}};
+            if (digest.bothStrands) {
+                std::string complement = ReverseComplement(sites[i]);
+                if (complement != unit.site) {
+                    unit.complement = std::move(complement);
+                }
+            }
+            units.push_back(std::move(unit));
+        }
+        units[at->second].places.push_back(i);
+    }
+    return units;
+}
+
+bool SuitsOnePass(const Unit& unit) {
+    return SiteWordIndex::Serves(unit.site);  // and so its complement, its mirror image
+}
+
+// Sites too common for the word index, tested sixteen starts at a time.
+bool SuitsSetScan(const Unit& unit) {
+    return !unit.site.empty() && unit.site.size() <= SiteWordIndex::kLongestSite &&
+           !SuitsOnePass(unit);
+}
+
+std::size_t SearchesOf(const Unit& unit) {
+    return unit.complement ? 2 : 1;
+}
+
+// How many starts the site has on random bases.
+double ExpectedStarts(std::string_view site, std::size_t n) {
+    double share = 1;
+    for (char letter : site) {
+        share *=
+            std::popcount(static_cast<unsigned>(kIupacBases[static_cast<unsigned char>(letter)])) /
+            4.0;
+    }
+    return share * static_cast<double>(n);
+}
+
+double ExpectedStarts(const Unit& unit, std::size_t n) {
+    return ExpectedStarts(unit.site, n) * static_cast<double>(SearchesOf(unit));
+}
+
+// Runs work(0) here and work(1) on a thread of its own where `threads` is 2
+// and a thread is to be had; returns whether work(1) ran. An exception in
+// either sets `stop` and reaches the caller once both are done.
+bool OnThreads(unsigned threads, std::atomic<bool>& stop,
+               const std::function<void(unsigned)>& work) {
+    std::future<void> other;
+    if (threads >= 2) {
+        try {
+            other = std::async(std::launch::async, [&] {
+                try {
+                    work(1);
+                } catch (...) {
+                    stop.store(true);
+                    throw;
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: this one does the work alone.
+        }
+    }
+    try {
+        work(0);
+    } catch (...) {
+        stop.store(true);
+        if (other.valid()) {
+            other.wait();
+        }
+        throw;
+    }
+    if (other.valid()) {
+        other.get();
+        return true;
+    }
+    return false;
+}
+
+// Everything one search of the list shares between its threads.
+class ListSearch {
+  public:
+    ListSearch(const std::vector<std::string_view>& sites, const Sequence& sequence,
+               const DigestOptions& digest, const SiteSearchPlan& plan, const SiteTableVisit& visit)
+        : sequence_(sequence),
+          digest_(digest),
+          plan_(plan),
+          visit_(visit),
+          units_(UnitsOf(sites, digest)) {}
+
+    void Run() {
+        std::vector<const Unit*> onePass;
+        std::vector<const Unit*> inSets;
+        std::vector<const Unit*> oneByOne;
+        if (plan_.onePass && SiteWordIndex::Reads(sequence_)) {
+            text_.emplace(SiteWordIndex::TextFor(sequence_));
+        }
+        for (const Unit& unit : units_) {
+            if (text_ && SuitsOnePass(unit)) {
+                onePass.push_back(&unit);
+            } else if (text_ && SuitsSetScan(unit)) {
+                inSets.push_back(&unit);
+            } else {
+                oneByOne.push_back(&unit);
+            }
+        }
+        for (std::size_t from = 0; from < onePass.size() && !stop_.load();) {
+            std::size_t to = from;
+            double starts = 0;
+            while (to < onePass.size() &&
+                   (to == from || starts + ExpectedStarts(*onePass[to], sequence_.size()) <=
+                                      static_cast<double>(plan_.startsPerBatch))) {
+                starts += ExpectedStarts(*onePass[to++], sequence_.size());
+            }
+            SearchBatch({onePass.begin() + static_cast<std::ptrdiff_t>(from),
+                         onePass.begin() + static_cast<std::ptrdiff_t>(to)});
+            from = to;
+        }
+        const auto n = static_cast<int64_t>(sequence_.size());
+        SearchEach(inSets, [&](std::string_view site, PositionTable& table) {
+            table.entries.assign(1, 0);
+            table.entries.reserve(
+                static_cast<std::size_t>(ExpectedStarts(site, sequence_.size()) * 1.25) + 16);
+            FindInSets(*text_, 0, n, site, table.entries);
+            CloseTable(sequence_, table);
+        });
+        const auto bitmaps = BitmapsForSearches(sequence_, oneByOne.size(), digest_);
+        SearchEach(oneByOne, [&](std::string_view site, PositionTable& table) {
+            FindSites(site, sequence_, bitmaps ? &*bitmaps : nullptr, table);
+        });
+    }
+
+  private:
+    // The batch's sites in one pass, then their tables handed over, the
+    // threads taking units in turn.
+    void SearchBatch(const std::vector<const Unit*>& batch) {
+        std::map<std::string_view, std::size_t> slots;
+        std::vector<std::string_view> searched;
+        const auto slotOf = [&](std::string_view text) {
+            const auto [at, added] = slots.try_emplace(text, searched.size());
+            if (added) {
+                searched.push_back(text);
+            }
+            return at->second;
+        };
+        for (const Unit* unit : batch) {
+            slotOf(unit->site);
+            if (unit->complement) {
+                slotOf(*unit->complement);
+            }
+        }
+        // A table only its own unit reads is moved out rather than copied.
+        std::vector<int> readers(searched.size(), 0);
+        for (const Unit* unit : batch) {
+            ++readers[slots.at(unit->site)];
+            if (unit->complement) {
+                ++readers[slots.at(*unit->complement)];
+            }
+        }
+        std::vector<PositionTable> found(searched.size());
+        FindInOnePass(searched, found);
+        std::atomic<std::size_t> next = 0;
+        OnThreads(plan_.threads, stop_, [&](unsigned thread) {
+            PositionTable table;
+            for (std::size_t u = next++; u < batch.size() && !stop_.load(); u = next++) {
+                const Unit& unit = *batch[u];
+                const std::size_t slot = slots.at(unit.site);
+                if (readers[slot] == 1) {
+                    table = std::move(found[slot]);
+                } else {
+                    table = found[slot];
+                }
+                const PositionTable* complement =
+                    unit.complement ? &found[slots.at(*unit.complement)] : nullptr;
+                ReadAsDigest(unit.site, sequence_, complement, table, digest_);
+                Hand(thread, unit, table);
+            }
+        });
+    }
+
+    // The starts of every search, the pass split by position between the
+    // threads, the later part's starts appended after the earlier's.
+    void FindInOnePass(const std::vector<std::string_view>& searched,
+                       std::vector<PositionTable>& found) const {
+        const SiteWordIndex index(searched);
+        const BaseSetText& text = *text_;
+        const auto n = static_cast<int64_t>(sequence_.size());
+        const int64_t positions = index.WordPositions(n);
+        const int64_t split = plan_.threads >= 2 ? positions / 2 : positions;
+        // Room for the whole of each table, so that the later part's starts
+        // join the earlier's where they lie.
+        std::vector<std::vector<int64_t>*> earlier;
+        for (std::size_t s = 0; s < found.size(); ++s) {
+            found[s].entries.reserve(
+                static_cast<std::size_t>(ExpectedStarts(searched[s], sequence_.size()) * 1.25) +
+                32);
+            earlier.push_back(&found[s].entries);
+        }
+        std::vector<std::vector<int64_t>> laterStarts(found.size());
+        std::vector<std::vector<int64_t>*> later;
+        for (auto& starts : laterStarts) {
+            later.push_back(&starts);
+        }
+        std::atomic<bool> failed = false;
+        const bool apart = OnThreads(plan_.threads, failed, [&](unsigned thread) {
+            if (thread == 0) {
+                index.FindBetween(text, n, 0, split, earlier);
+            } else {
+                index.FindBetween(text, n, split, positions, later);
+            }
+        });
+        if (!apart && split < positions) {
+            index.FindBetween(text, n, split, positions, later);
+        }
+        for (std::size_t s = 0; s < found.size(); ++s) {
+            earlier[s]->insert(earlier[s]->end(), laterStarts[s].begin(), laterStarts[s].end());
+            CloseTable(sequence_, found[s]);
+        }
+    }
+
+    // Each unit searched apart, the threads taking units in turn:
+    // search(site, table) gives a site's closed table on the circle.
+    template <typename Search>
+    void SearchEach(const std::vector<const Unit*>& units, const Search& search) {
+        std::atomic<std::size_t> next = 0;
+        OnThreads(plan_.threads, stop_, [&](unsigned thread) {
+            PositionTable table;
+            PositionTable complement;
+            for (std::size_t u = next++; u < units.size() && !stop_.load(); u = next++) {
+                const Unit& unit = *units[u];
+                search(unit.site, table);
+                if (unit.complement) {
+                    search(*unit.complement, complement);
+                }
+                ReadAsDigest(unit.site, sequence_, unit.complement ? &complement : nullptr, table,
+                             digest_);
+                Hand(thread, unit, table);
+            }
+        });
+    }
+
+    void Hand(unsigned thread, const Unit& unit, const PositionTable& table) {
+        for (std::size_t place : unit.places) {
+            if (stop_.load() || !visit_(thread, place, table)) {
+                stop_.store(true);
+                return;
+            }
+        }
+    }
+
+    const Sequence& sequence_;
+    const DigestOptions& digest_;
+    const SiteSearchPlan& plan_;
+    const SiteTableVisit& visit_;
+    std::vector<Unit> units_;
+    std::optional<BaseSetText> text_;  // the sequence as the one pass reads it
+    std::atomic<bool> stop_ = false;
+};
+
+}  // namespace
+
+SiteSearchPlan PlanSiteSearch(const std::vector<std::string_view>& sites, const Sequence& sequence,
+                              const DigestOptions& digest) {
+    std::size_t suited = 0;
+    for (const Unit& unit : UnitsOf(sites, digest)) {
+        suited += SuitsOnePass(unit) ? SearchesOf(unit) : 0;
+    }
+    return {.onePass = suited >= kSitesWorthOnePass && SiteWordIndex::Reads(sequence),
+            .threads = std::thread::hardware_concurrency() >= 2 ? 2u : 1u,
+            .startsPerBatch = SiteSearchPlan{}.startsPerBatch};
+}
+
+void ForEachSiteTable(const std::vector<std::string_view>& sites, const Sequence& sequence,
+                      const DigestOptions& digest, const SiteSearchPlan& plan,
+                      const SiteTableVisit& visit) {
+    ListSearch(sites, sequence, digest, plan, visit).Run();
+}
+
+std::vector<PositionTable> FindSiteTables(const std::vector<std::string_view>& sites,
+                                          const Sequence& sequence, const DigestOptions& digest,
+                                          const SiteSearchPlan& plan) {
+    std::vector<PositionTable> tables(sites.size());
+    ForEachSiteTable(sites, sequence, digest, plan,
+                     [&](unsigned, std::size_t site, const PositionTable& table) {
+                         tables[site] = table;
+                         return true;
+                     });
+    return tables;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "analysis/base_set_text.h"
+#include "domain/sequence.h"
+
+namespace tessaly {
+
+// Many sites searched in one pass over a sequence of A, C, G and T. Each
+// site is filed under every word (eight bases in one of two shapes) that
+// its most selective letters accept; the words read at each position then
+// name the sites that may match there, each tested whole at once against
+// the bases as sets. However many sites there are, the sequence is read
+// once: beyond that pass, the cost is the sites' starts and near misses.
+class SiteWordIndex {
+  public:
+    // Sites longer than this are searched the direct way: each site is
+    // tested whole in two vectors of sixteen letters.
+    static constexpr std::size_t kLongestSite = 32;
+    // Below this the direct search is as fast.
+    static constexpr std::size_t kShortestSequence = 1024;
+    // The index names a site by 16 bits.
+    static constexpr std::size_t kMostSites = std::size_t{1} << 16;
+
+    // Whether the index can hold the site: short enough, and not so
+    // unselective that it fills the index and matches nearly everywhere.
+    static bool Serves(std::string_view site);
+
+    // Whether the sequence is one the index can read: long enough, and
+    // nothing but the four bases, which alone the words stand for.
+    static bool Reads(const Sequence& sequence);
+
+    // The sites, at most kMostSites, each of which it serves.
+    explicit SiteWordIndex(const std::vector<std::string_view>& sites);
+
+    std::size_t SiteCount() const { return sites_.size(); }
+
+    // Appends to *starts[i] the 1-based start of every occurrence of site i
+    // on the circular sequence, ascending, an occurrence across the origin
+    // once, at its start near the end. The sequence must be one it reads.
+    void FindAll(const Sequence& sequence, const std::vector<std::vector<int64_t>*>& starts) const;
+
+    // The same in parts, so that threads may share the work: the text of
+    // the sequence as FindBetween reads it (any index's), and how many
+    // positions it reads words at; FindBetween appends the starts the words
+    // read at positions from..to give (0-based, from 0 to WordPositions(n)),
+    // so that the parts of consecutive stretches, one after another, are
+    // FindAll's.
+    static BaseSetText TextFor(const Sequence& sequence);
+    int64_t WordPositions(int64_t n) const { return n + mostAfter_; }
+    void FindBetween(const BaseSetText& text, int64_t n, int64_t from, int64_t to,
+                     const std::vector<std::vector<int64_t>*>& starts) const;
+
+  private:
+    // A site's letters as the sets of bases each accepts (A 1, C 2, G 4,
+    // T 8), and where its word lies from its first letter.
+    struct alignas(16) IndexedSite {
+        std::array<uint8_t, kLongestSite> bases;  // past its end, 0
+        uint32_t letterBits;                      // bit k: it has letter k
+        int32_t wordOffset;
+        int32_t length;
+    };
+    // The sites filed under each word of one shape: those of word w are
+    // sites[first[w] .. first[w + 1]), followed by room for whole-group
+    // reads; `present` has bit w set where there are any.
+    struct WordTable {
+        std::vector<uint32_t> first;
+        std::vector<uint16_t> sites;
+        std::vector<uint64_t> present;
+    };
+    class Round;
+
+    void FileSites(const std::vector<std::string_view>& sites, const std::vector<bool>& acrossAGap);
+
+    std::vector<IndexedSite> sites_;
+    WordTable inARow_;
+    WordTable acrossAGap_;
+    int32_t mostAfter_ = 0;   // the largest word offset
+    int32_t mostBefore_ = 0;  // how far before its site a word may begin
+};
+
+}  // namespace tessaly

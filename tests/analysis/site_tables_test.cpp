@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one-pass search of many sites against the letter-by-letter search.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/site_tables.h"
+#include "analysis/site_word_index.h"
+#include "support/oracles.h"
+
+namespace tessaly {
+namespace {
+
+// The table the digest's plain search fills: count, starts, closing entry.
+std::vector<int64_t> PlainDigestTable(const std::string& site, const Sequence& sequence,
+                                      const DigestOptions& digest) {
+    const std::vector<int64_t> starts = testing::PlainDigestSites(site, sequence, digest);
+    std::vector<int64_t> table{static_cast<int64_t>(starts.size())};
+    table.insert(table.end(), starts.begin(), starts.end());
+    if (!starts.empty()) {
+        table.push_back(starts.front() + static_cast<int64_t>(sequence.size()));
+    }
+    return table;
+}
+
+// Random sites of every length the one pass takes, a few beyond it, and
+// some alike, so that every path of the list search is taken.
+std::vector<std::string> RandomSites(std::mt19937& random, const Sequence& sequence,
+                                     std::size_t count) {
+    std::uniform_int_distribution<std::size_t> length(1, SiteWordIndex::kLongestSite + 4);
+    std::vector<std::string> sites;
+    for (std::size_t s = 0; s < count; ++s) {
+        sites.push_back(testing::RandomSite(random, sequence, length(random)));
+    }
+    sites.push_back(sites.front());
+    sites.push_back(ReverseComplement(sites[1]));
+    return sites;
+}
+
+std::vector<std::vector<int64_t>> StartsInOnePass(const std::vector<std::string>& sites,
+                                                  const Sequence& sequence, int64_t split) {
+    std::vector<std::string_view> served;
+    for (const std::string& site : sites) {
+        if (SiteWordIndex::Serves(site)) {
+            served.push_back(site);
+        }
+    }
+    const SiteWordIndex index(served);
+    const BaseSetText text = index.TextFor(sequence);
+    const auto n = static_cast<int64_t>(sequence.size());
+    std::vector<std::vector<int64_t>> starts(served.size());
+    std::vector<std::vector<int64_t>*> lists;
+    for (auto& list : starts) {
+        lists.push_back(&list);
+    }
+    // In two parts, the later appended after the earlier, as two threads
+    // share the pass.
+    index.FindBetween(text, n, 0, split, lists);
+    index.FindBetween(text, n, split, index.WordPositions(n), lists);
+    return starts;
+}
+
+TEST(SiteWordIndexTest, FindsWhatTheLetterByLetterSearchFinds) {
+    std::mt19937 random(24);
+    std::uniform_int_distribution<std::size_t> length(SiteWordIndex::kShortestSequence, 5000);
+    for (int round = 0; round < 60; ++round) {
+        const Sequence sequence = testing::RandomBases(random, length(random));
+        const std::vector<std::string> sites = RandomSites(random, sequence, 40);
+        std::uniform_int_distribution<int64_t> split(0, static_cast<int64_t>(sequence.size()) + 40);
+        const auto starts = StartsInOnePass(sites, sequence, split(random));
+        std::size_t served = 0;
+        for (const std::string& site : sites) {
+            if (SiteWordIndex::Serves(site)) {
+                ASSERT_EQ(starts[served++], testing::PlainFindSites(site, sequence))
+                    << "site " << site << " on " << sequence.size() << " bases";
+            }
+        }
+    }
+}
+
+TEST(SiteWordIndexTest, ServesSelectiveSitesOfTheFourBasesUpToItsLongest) {
+    struct Case {
+        std::string_view site;
+        bool served;
+    };
+    const Case cases[] = {{"GAATTC", true},
+                          {"GCNNNNNNNGC", true},  // across the gap
+                          {"RGCY", true},         // one start in 64
+                          {"CNNR", false},        // one in 32
+                          {"C", false},
+                          {"", false},
+                          {"GAATTCGAATTCGAATTCGAATTCGAATTCGA", true},
+                          {"GAATTCGAATTCGAATTCGAATTCGAATTCGAA", false},  // 33 letters
+                          {"GNNNNNNNNNNNNNNCNNNNNNNNNNNNNNA", false}};   // no word narrows it
+    for (const Case& c : cases) {
+        EXPECT_EQ(SiteWordIndex::Serves(c.site), c.served) << c.site;
+    }
+    EXPECT_FALSE(SiteWordIndex::Reads(Sequence(SiteWordIndex::kShortestSequence - 1, 'A')));
+    EXPECT_TRUE(SiteWordIndex::Reads(Sequence(SiteWordIndex::kShortestSequence, 'A')));
+    Sequence withN(5000, 'A');
+    withN[2500] = 'N';
+    EXPECT_FALSE(SiteWordIndex::Reads(withN));
+}
+
+TEST(SiteTablesTest, EveryPlanGivesTheDigestsTablesOfThePlainSearch) {
+    std::mt19937 random(2026);
+    const SiteSearchPlan plans[] = {
+        {.onePass = true, .threads = 1, .startsPerBatch = std::size_t{1} << 30},
+        {.onePass = true, .threads = 2, .startsPerBatch = std::size_t{1} << 30},
+        {.onePass = true, .threads = 2, .startsPerBatch = 1},  // a batch a site
+        {.onePass = false, .threads = 2, .startsPerBatch = 0}};
+    for (int round = 0; round < 8; ++round) {
+        Sequence sequence = testing::RandomBases(random, 1024 + 700 * round);
+        if (round == 7) {
+            sequence[100] = 'N';  // read one by one
+        }
+        const std::vector<std::string> sites = RandomSites(random, sequence, 30);
+        const std::vector<std::string_view> views(sites.begin(), sites.end());
+        for (const DigestOptions& digest : testing::kEveryDigest) {
+            for (const SiteSearchPlan& plan : plans) {
+                const std::vector<PositionTable> tables =
+                    FindSiteTables(views, sequence, digest, plan);
+                ASSERT_EQ(tables.size(), sites.size());
+                for (std::size_t s = 0; s < sites.size(); ++s) {
+                    // The plain search reads the four bases alone; with an N,
+                    // the one-by-one search stands for it.
+                    PositionTable expected;
+                    FindSites(sites[s], sequence, nullptr, expected, digest);
+                    ASSERT_EQ(tables[s].entries, round == 7
+                                                     ? expected.entries
+                                                     : PlainDigestTable(sites[s], sequence, digest))
+                        << "site " << sites[s] << " on " << sequence.size()
+                        << " bases, both strands " << digest.bothStrands << ", linear "
+                        << digest.linear << ", threads " << plan.threads;
+                    ASSERT_EQ(tables[s].linear, digest.linear);
+                }
+            }
+        }
+    }
+}
+
+TEST(SiteTablesTest, AVisitThatSaysStopEndsTheSearchAndAThrowReachesTheCaller) {
+    std::mt19937 random(7);
+    const Sequence sequence = testing::RandomBases(random, 20000);
+    std::vector<std::string> sites;
+    for (int s = 0; s < 200; ++s) {
+        sites.push_back(testing::RandomSite(random, sequence, 8));
+    }
+    const std::vector<std::string_view> views(sites.begin(), sites.end());
+    for (const bool onePass : {true, false}) {
+        const SiteSearchPlan plan{.onePass = onePass, .threads = 2, .startsPerBatch = 4};
+        std::atomic<int> visits = 0;
+        ForEachSiteTable(views, sequence, {}, plan,
+                         [&](unsigned, std::size_t, const PositionTable&) { return ++visits < 3; });
+        EXPECT_LE(visits.load(), 4) << "one pass " << onePass;
+        EXPECT_THROW(
+            ForEachSiteTable(views, sequence, {}, plan,
+                             [&](unsigned thread, std::size_t, const PositionTable&) -> bool {
+                                 throw std::runtime_error("thread " + std::to_string(thread));
+                             }),
+            std::runtime_error);
+    }
+}
+
+TEST(SiteTablesTest, TheOnePassIsPlannedForManySitesOnTheFourBasesOnly) {
+    std::mt19937 random(3);
+    const Sequence sequence = testing::RandomBases(random, 5000);
+    std::vector<std::string> sites;
+    for (std::size_t s = 0; s < kSitesWorthOnePass; ++s) {
+        sites.push_back(testing::RandomSite(random, sequence, 6) + "GAATTC");
+    }
+    std::vector<std::string_view> views(sites.begin(), sites.end());
+    EXPECT_TRUE(PlanSiteSearch(views, sequence, {}).onePass);
+    views.pop_back();
+    EXPECT_FALSE(PlanSiteSearch(views, sequence, {}).onePass);
+    Sequence withN = sequence;
+    withN[10] = 'N';
+    views.push_back(sites.back());
+    EXPECT_FALSE(PlanSiteSearch(views, withN, {}).onePass);
+}
+
+}  // namespace
+}  // namespace tessaly
