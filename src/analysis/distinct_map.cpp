@@ -51,6 +51,10 @@ std::vector<EntryJob> JobsOf(const ConditionsList& conditions) {
     return alike;
 }
 
+// How far ahead of the fragment it sweeps a thread asks for the sweep's
+// memory of a cut.
+constexpr std::size_t kCutsAhead = 16;
+
 // Sweeps every job's passing fragments, each thread into a sweep of its own,
 // and merges the two; the sweep does not depend on the order in which it
 // sees the entries. Stops, setting `emptied`, at a job that lets no
@@ -70,10 +74,16 @@ MeetSweep SweepAll(const Sequence& sequence, const DigestOptions& digest,
     ForEachSiteTable(sites, sequence, digest, plan,
                      [&](unsigned thread, std::size_t job, const PositionTable& positions) {
                          bool passes = false;
-                         sweeps[thread].Add(
+                         MeetSweep& sweep = sweeps[thread];
+                         const std::vector<int64_t>& cuts = positions.entries;
+                         std::size_t ahead = 1 + kCutsAhead;
+                         sweep.Add(
                              [&](auto visit) {
                                  ForEachPassingFragment(positions, n, jobs[job].window,
                                                         [&](const Region& fragment) {
+                                                            if (ahead < cuts.size()) {
+                                                                sweep.Prefetch(cuts[ahead++]);
+                                                            }
                                                             passes = true;
                                                             visit(fragment);
                                                         });

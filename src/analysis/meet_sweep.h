@@ -41,6 +41,14 @@ class MeetSweep {
 
     uint64_t Bytes() const { return blocks_.size() * sizeof(Block); }
 
+    // Asks for the line of position p ahead of a cut there: an entry's cuts
+    // lie thousands of positions apart, each in a line of its own.
+    void Prefetch(int64_t p) const {
+        if (p >= 0 && p <= n_) {
+            __builtin_prefetch(&blocks_[Word(static_cast<int32_t>(p))], 1);
+        }
+    }
+
   private:
     // 64 positions, bit i of each word standing for position 64 w + i.
     struct alignas(64) Block {

@@ -14,6 +14,7 @@
 #include "analysis/passing_fragments.h"
 #include "analysis/set_scan.h"
 #include "analysis/site_word_index.h"
+#include "analysis/start_writers.h"
 
 namespace tessaly {
 
@@ -155,8 +156,7 @@ class ListSearch {
         const auto n = static_cast<int64_t>(sequence_.size());
         SearchEach(inSets, [&](std::string_view site, PositionTable& table) {
             table.entries.assign(1, 0);
-            table.entries.reserve(
-                static_cast<std::size_t>(ExpectedStarts(site, sequence_.size()) * 1.25) + 16);
+            table.entries.reserve(RoomForStarts(ExpectedStarts(site, sequence_.size())));
             FindInSets(*text_, 0, n, site, table.entries);
             CloseTable(sequence_, table);
         });
@@ -227,9 +227,8 @@ class ListSearch {
         // join the earlier's where they lie.
         std::vector<std::vector<int64_t>*> earlier;
         for (std::size_t s = 0; s < found.size(); ++s) {
-            found[s].entries.reserve(
-                static_cast<std::size_t>(ExpectedStarts(searched[s], sequence_.size()) * 1.25) +
-                32);
+            found[s].entries.reserve(RoomForStarts(ExpectedStarts(searched[s], sequence_.size())) +
+                                     2);
             earlier.push_back(&found[s].entries);
         }
         std::vector<std::vector<int64_t>> laterStarts(found.size());
@@ -250,6 +249,7 @@ class ListSearch {
         }
         for (std::size_t s = 0; s < found.size(); ++s) {
             earlier[s]->insert(earlier[s]->end(), laterStarts[s].begin(), laterStarts[s].end());
+            std::vector<int64_t>().swap(laterStarts[s]);
             CloseTable(sequence_, found[s]);
         }
     }

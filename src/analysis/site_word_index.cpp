@@ -308,17 +308,18 @@ void SiteWordIndex::FindAll(const Sequence& sequence,
 
 void SiteWordIndex::FindBetween(const BaseSetText& text, int64_t n, int64_t from, int64_t to,
                                 const std::vector<std::vector<int64_t>*>& starts) const {
-    std::vector<std::size_t> expected;
-    const auto share =
-        static_cast<double>(to - from) / static_cast<double>(std::max<int64_t>(n, 1));
+    if (to <= from) {
+        return;
+    }
+    std::vector<std::size_t> room;
     for (const IndexedSite& site : sites_) {
-        double matches = share * static_cast<double>(n);
+        double matches = static_cast<double>(to - from);
         for (int32_t k = 0; k < site.length; ++k) {
             matches *= std::popcount(site.bases[static_cast<std::size_t>(k)]) / 4.0;
         }
-        expected.push_back(static_cast<std::size_t>(matches));
+        room.push_back(RoomForStarts(matches));
     }
-    StartWriters writers(starts, expected);
+    StartWriters writers(starts, room);
     const uint8_t* sets = text.At(0);
     uint32_t read = 0;
     for (int64_t k = 0; k + 1 < kBasesRead; ++k) {

@@ -1,24 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace tessaly {
 
+// Room for the starts of a site expected `expected` times on random bases:
+// their count varies by about its square root, and four times that is
+// seldom passed; a list that needs more grows.
+inline std::size_t RoomForStarts(double expected) {
+    return static_cast<std::size_t>(expected + 4 * std::sqrt(expected)) + 16;
+}
+
 // Where each site's next start goes, in its own list, with room set aside
 // ahead: a start is written whether or not it matched, and the cursor
 // moves on only if it did, so that no branch hangs on the test.
 class StartWriters {
   public:
-    // `expected[i]` is about how many starts list i will take.
+    // `room[i]` is how many starts list i is given room for ahead.
     StartWriters(const std::vector<std::vector<int64_t>*>& lists,
-                 const std::vector<std::size_t>& expected)
+                 const std::vector<std::size_t>& room)
         : lists_(lists), next_(lists.size()), end_(lists.size()) {
         for (std::size_t i = 0; i < lists.size(); ++i) {
             const std::size_t kept = lists[i]->size();
-            Resize(i, kept, kept + 16 + expected[i] + expected[i] / 4);
+            Resize(i, kept, kept + std::max<std::size_t>(room[i], 1));
         }
     }
 

@@ -61,6 +61,7 @@ std::vector<std::vector<int64_t>> StartsInOnePass(const std::vector<std::string>
     }
     // In two parts, the later appended after the earlier, as two threads
     // share the pass.
+    split = std::min(split, index.WordPositions(n));
     index.FindBetween(text, n, 0, split, lists);
     index.FindBetween(text, n, split, index.WordPositions(n), lists);
     return starts;

@@ -49,6 +49,27 @@ TEST(FragmentReportTest, WritesEditedCellsAndAnEmptyFileBoxAsTheyStand) {
               kTableHeader + "first one\t1\t9\r\n \r\n \r\nFile\t\r\n \r\n" + kListHeader);
 }
 
+TEST(FragmentReportTest, AMapReportIsTheReportOfItsRegionRows) {
+    // A distinct map's chain: each position a single-position region and
+    // the bound of the stretches beside it, and row numbers past 10,000.
+    RegionList regions;
+    int32_t position = 1;
+    for (int i = 0; i < 6000; ++i) {
+        regions.push_back({position, position});
+        const int32_t next = position + 1 + (i * 7919) % 1000;
+        regions.push_back({position, next});
+        position = next;
+    }
+    regions.push_back({1999999999, 2147483647});
+    ConditionsList conditions;
+    conditions.entries = {{"EcoRI", "GAATTC", "-1", "2147483647", true},
+                          {"BamHI", "GGATCC", "1", "2", false}};
+    std::ostringstream written;
+    WriteMapReport(written, regions, "RANDOM.SEQ", conditions);
+    EXPECT_EQ(written.str(),
+              Written(MakeFragmentReport(RegionTableRows(regions), "RANDOM.SEQ", conditions)));
+}
+
 TEST(FragmentExportTest, TheStretchBetweenTwoCoordinates) {
     const Sequence sequence = "ACGTACGTACGTACGTACGTACGT";  // 24 letters
     struct Case {
