@@ -2,10 +2,12 @@
 #include "analysis/gel_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 
 namespace tessaly {
@@ -18,47 +20,170 @@ constexpr int32_t kWellRows = 3;
 constexpr int32_t kMargin = 6;
 constexpr int32_t kHitRows = 2;
 
-double MassOf(const GelLane& lane, std::size_t index) {
-    return index < lane.masses.size() ? lane.masses[index]
-                                      : static_cast<double>(lane.fragments[index].size);
+// The model's distances of the sizes below kTabledSizes, each worked out
+// once, when first asked for: a whole genome's lanes ask for millions of
+// sizes, nearly all of them small.
+class TabledDistances {
+  public:
+    static constexpr int64_t kTabledSizes = int64_t{1} << 16;
+
+    explicit TabledDistances(const MigrationModel& model) : model_(model) {}
+
+    double operator()(int64_t size) {
+        if (size < 0 || size >= kTabledSizes) {
+            return model_.Distance(static_cast<double>(size));
+        }
+        if (table_.empty()) {
+            table_.assign(static_cast<std::size_t>(kTabledSizes), -1.0);
+        }
+        double& distance = table_[static_cast<std::size_t>(size)];
+        if (distance < 0.0) {
+            distance = model_.Distance(static_cast<double>(size));
+        }
+        return distance;
+    }
+
+  private:
+    const MigrationModel& model_;
+    std::vector<double> table_;  // -1 where not yet asked for
+};
+
+// The fragments' indices, largest first, those of one size in their order,
+// with their sizes in that order. Where sizes and indices fit 32 bits, as a
+// digest's always do, each is sorted as one key holding both, a radix sort
+// of its size eleven bits a pass, so that sorting never looks a size up nor
+// compares two: a whole genome's lanes hold millions of fragments.
+void SortLargestFirst(std::span<const int64_t> sizes, BandGrouping& grouping) {
+    std::vector<std::size_t>& order = grouping.order;
+    const bool packs =
+        sizes.size() <= UINT32_MAX && std::all_of(sizes.begin(), sizes.end(), [](int64_t size) {
+            return size >= 0 && size <= int64_t{UINT32_MAX};
+        });
+    if (!packs) {
+        order.resize(sizes.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+        for (const std::size_t i : order) {
+            grouping.sortedSizes.push_back(sizes[i]);
+        }
+        return;
+    }
+    // Scratch that every key is written to before it is read: left
+    // uninitialised, as a lane can hold millions.
+    const std::size_t count = sizes.size();
+    auto keys = std::make_unique_for_overwrite<uint64_t[]>(count);
+    auto sorted = std::make_unique_for_overwrite<uint64_t[]>(count);
+    int64_t largest = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        keys[i] = (static_cast<uint64_t>(sizes[i]) << 32) | i;
+        largest = std::max(largest, sizes[i]);
+    }
+    // Each pass is stable, and takes the digits largest first.
+    constexpr int kDigitBits = 11;
+    constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+    const int bits = std::bit_width(static_cast<uint64_t>(largest));
+    for (int shift = 32; shift < 32 + bits; shift += kDigitBits) {
+        std::array<std::size_t, kDigits + 1> next{};
+        const auto digitOf = [&](uint64_t key) {
+            return kDigits - 1 - static_cast<std::size_t>((key >> shift) & (kDigits - 1));
+        };
+        for (std::size_t i = 0; i < count; ++i) {
+            ++next[digitOf(keys[i]) + 1];
+        }
+        for (std::size_t d = 0; d < kDigits; ++d) {
+            next[d + 1] += next[d];
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            sorted[next[digitOf(keys[i])]++] = keys[i];
+        }
+        keys.swap(sorted);
+    }
+    order.reserve(count);
+    grouping.sortedSizes.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        order.push_back(static_cast<std::size_t>(keys[i] & UINT32_MAX));
+        grouping.sortedSizes.push_back(static_cast<int64_t>(keys[i] >> 32));
+    }
+}
+
+template <typename DistanceOf>
+BandGrouping GroupWith(std::span<const int64_t> sizes, DistanceOf&& distanceOf,
+                       int32_t toleranceMillipercent) {
+    BandGrouping grouping;
+    SortLargestFirst(sizes, grouping);
+    int64_t first = 0;
+    double firstDistance = 0.0;
+    int64_t lastSize = -1;
+    for (std::size_t k = 0; k < grouping.sortedSizes.size(); ++k) {
+        const int64_t size = grouping.sortedSizes[k];
+        // A whole genome's digest holds many fragments of one size: they
+        // join the band of the first of them without asking the model.
+        if (size == lastSize) {
+            continue;
+        }
+        lastSize = size;
+        const double distance = distanceOf(size);
+        // |first - size| <= tolerance x size, as a band is read.
+        const bool tolerated = (first - size) * 100'000 <= int64_t{toleranceMillipercent} * size;
+        if (grouping.bandStarts.empty() || (distance - firstDistance >= kBandWidth && !tolerated)) {
+            grouping.bandStarts.push_back(k);
+            first = size;
+            firstDistance = distance;
+        }
+    }
+    return grouping;
 }
 
 // The band's fragments come largest first, so a run of one size (a genome's
-// digest has many) asks the model once.
-GelBand BandOf(const GelLane& lane, std::vector<std::size_t> fragments, const GelLayout& layout) {
+// digest has many) asks the model once; their sizes come in that order too,
+// so that the band reads them one after another.
+GelBand BandOf(const GelLane& lane, std::span<const int64_t> sizes,
+               std::span<const std::size_t> fragments, const GelLayout& layout,
+               TabledDistances& distanceOf) {
     GelBand band;
     double weighted = 0.0;
     int64_t lastSize = -1;
     double distance = 0.0;
-    for (const std::size_t i : fragments) {
-        const int64_t size = lane.fragments[i].size;
+    const bool weighed = !lane.masses.empty();
+    const bool windowed = lane.kind == GelLane::Kind::Entry && lane.window.has_value();
+    for (std::size_t k = 0; k < sizes.size(); ++k) {
+        const int64_t size = sizes[k];
         if (size != lastSize) {
-            distance = layout.model.Distance(static_cast<double>(size));
+            distance = distanceOf(size);
             lastSize = size;
         }
-        const double mass = MassOf(lane, i);
+        const double mass = weighed && fragments[k] < lane.masses.size()
+                                ? lane.masses[fragments[k]]
+                                : static_cast<double>(size);
         band.mass += mass;
         weighted += mass * distance;
-        band.passes =
-            band.passes || (lane.kind == GelLane::Kind::Entry && lane.Passes(lane.fragments[i]));
+        band.passes = band.passes || (windowed && lane.window->Passes(size));
     }
     band.distance = band.mass > 0.0 ? weighted / band.mass : distance;
     band.y = GelRowOfDistance(band.distance, layout);
     const ResolvingRange& range = layout.model.Range();
     band.faded = band.distance < layout.model.Distance(range.largest) ||
                  band.distance > layout.model.Distance(range.smallest);
-    band.fragments = std::move(fragments);
+    band.fragments.assign(fragments.begin(), fragments.end());
     return band;
 }
 
-std::vector<GelBand> BandsOf(const GelLane& lane, const GelLayout& layout) {
+std::vector<GelBand> BandsOf(const GelLane& lane, const GelLayout& layout,
+                             TabledDistances& distanceOf) {
     std::vector<int64_t> sizes(lane.fragments.size());
     std::transform(lane.fragments.begin(), lane.fragments.end(), sizes.begin(),
                    [](const WholeFragment& fragment) { return fragment.size; });
+    const BandGrouping grouping = GroupWith(sizes, distanceOf, layout.run.toleranceMillipercent);
     std::vector<GelBand> bands;
-    for (std::vector<std::size_t>& members :
-         CoMigratingBands(sizes, layout.model, layout.run.toleranceMillipercent)) {
-        bands.push_back(BandOf(lane, std::move(members), layout));
+    bands.reserve(grouping.bandStarts.size());
+    for (std::size_t b = 0; b < grouping.bandStarts.size(); ++b) {
+        const std::size_t from = grouping.bandStarts[b];
+        const std::size_t to =
+            b + 1 < grouping.bandStarts.size() ? grouping.bandStarts[b + 1] : grouping.order.size();
+        bands.push_back(BandOf(lane, std::span(grouping.sortedSizes).subspan(from, to - from),
+                               std::span(grouping.order).subspan(from, to - from), layout,
+                               distanceOf));
     }
     return bands;
 }
@@ -122,86 +247,23 @@ std::optional<int64_t> GelSizeAtRow(int32_t row, const GelLayout& layout) {
     return layout.calibration->SizeAt(distance);
 }
 
-namespace {
-
-// The fragments' indices, largest first, those of one size in their order.
-// Where sizes and indices fit 32 bits, as a digest's always do, each is
-// sorted as one key holding both, a radix sort of its size eleven bits a
-// pass, so that sorting never looks a size up nor compares two: a whole
-// genome's lanes hold millions of fragments.
-std::vector<std::size_t> LargestFirst(std::span<const int64_t> sizes) {
-    std::vector<std::size_t> order(sizes.size());
-    const bool packs =
-        sizes.size() <= UINT32_MAX && std::all_of(sizes.begin(), sizes.end(), [](int64_t size) {
-            return size >= 0 && size <= int64_t{UINT32_MAX};
-        });
-    if (!packs) {
-        std::iota(order.begin(), order.end(), std::size_t{0});
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
-        return order;
-    }
-    std::vector<uint64_t> keys(sizes.size());
-    int64_t largest = 0;
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
-        keys[i] = (static_cast<uint64_t>(sizes[i]) << 32) | i;
-        largest = std::max(largest, sizes[i]);
-    }
-    // Each pass is stable, and takes the digits largest first.
-    constexpr int kDigitBits = 11;
-    constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
-    std::vector<uint64_t> sorted(keys.size());
-    const int bits = std::bit_width(static_cast<uint64_t>(largest));
-    for (int shift = 32; shift < 32 + bits; shift += kDigitBits) {
-        std::vector<std::size_t> next(kDigits + 1, 0);
-        const auto digitOf = [&](uint64_t key) {
-            return kDigits - 1 - static_cast<std::size_t>((key >> shift) & (kDigits - 1));
-        };
-        for (const uint64_t key : keys) {
-            ++next[digitOf(key) + 1];
-        }
-        for (std::size_t d = 0; d < kDigits; ++d) {
-            next[d + 1] += next[d];
-        }
-        for (const uint64_t key : keys) {
-            sorted[next[digitOf(key)]++] = key;
-        }
-        keys.swap(sorted);
-    }
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        order[i] = static_cast<std::size_t>(keys[i] & UINT32_MAX);
-    }
-    return order;
+BandGrouping GroupIntoBands(std::span<const int64_t> sizes, const MigrationModel& model,
+                            int32_t toleranceMillipercent) {
+    const auto distanceOf = [&](int64_t size) { return model.Distance(static_cast<double>(size)); };
+    return GroupWith(sizes, distanceOf, toleranceMillipercent);
 }
-
-}  // namespace
 
 std::vector<std::vector<std::size_t>> CoMigratingBands(std::span<const int64_t> sizes,
                                                        const MigrationModel& model,
                                                        int32_t toleranceMillipercent) {
-    const std::vector<std::size_t> order = LargestFirst(sizes);
+    const BandGrouping grouping = GroupIntoBands(sizes, model, toleranceMillipercent);
     std::vector<std::vector<std::size_t>> bands;
-    int64_t first = 0;
-    double firstDistance = 0.0;
-    int64_t lastSize = -1;
-    for (const std::size_t i : order) {
-        // A whole genome's digest holds many fragments of one size: they
-        // join the band of the first of them without asking the model.
-        if (sizes[i] == lastSize) {
-            bands.back().push_back(i);
-            continue;
-        }
-        lastSize = sizes[i];
-        const double distance = model.Distance(static_cast<double>(sizes[i]));
-        // |first - size| <= tolerance x size, as a band is read.
-        const bool tolerated =
-            (first - sizes[i]) * 100'000 <= int64_t{toleranceMillipercent} * sizes[i];
-        if (bands.empty() || (distance - firstDistance >= kBandWidth && !tolerated)) {
-            bands.emplace_back();
-            first = sizes[i];
-            firstDistance = distance;
-        }
-        bands.back().push_back(i);
+    for (std::size_t b = 0; b < grouping.bandStarts.size(); ++b) {
+        const std::size_t to =
+            b + 1 < grouping.bandStarts.size() ? grouping.bandStarts[b + 1] : grouping.order.size();
+        bands.emplace_back(
+            grouping.order.begin() + static_cast<std::ptrdiff_t>(grouping.bandStarts[b]),
+            grouping.order.begin() + static_cast<std::ptrdiff_t>(to));
     }
     return bands;
 }
@@ -230,6 +292,7 @@ GelLayout LayOutGel(const std::vector<GelLane>& lanes, int32_t width, int32_t he
     layout.rangeRows = {GelRowOfDistance(layout.model.Distance(range.largest), layout),
                         GelRowOfDistance(layout.model.Distance(range.smallest), layout)};
     CalibrateOnLadder(lanes, layout);
+    TabledDistances distances(layout.model);
     const auto count = static_cast<int32_t>(std::max<std::size_t>(lanes.size(), 1));
     const int32_t pitch = std::max(4, (width - kLabelWidth - kMargin) / count);
     for (std::size_t i = 0; i < lanes.size(); ++i) {
@@ -238,7 +301,7 @@ GelLayout LayOutGel(const std::vector<GelLane>& lanes, int32_t width, int32_t he
         lane.left = from + pitch / 8;
         lane.right = from + pitch * 5 / 8;
         lane.pitchRight = from + pitch;
-        lane.bands = BandsOf(lanes[i], layout);
+        lane.bands = BandsOf(lanes[i], layout, distances);
         if (lanes[i].window) {
             const SizeWindow& window = *lanes[i].window;
             lane.bracket = std::pair(GelRowOf(window.max, layout),
