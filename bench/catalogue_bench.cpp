@@ -136,7 +136,7 @@ void BM_FindCatalogueInOnePass(benchmark::State& state) {
     state.counters["sites"] = static_cast<double>(sites.size());
     state.counters["starts"] = static_cast<double>(starts.load());
 }
-BENCHMARK(BM_FindCatalogueInOnePass)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindCatalogueInOnePass)->Unit(benchmark::kMillisecond);
 
 void BM_MemchrCatalogue(benchmark::State& state) {
     const tessaly::Sequence& sequence = tessaly::bench::BenchSequence();

@@ -63,6 +63,7 @@ MeetSweep SweepAll(const Sequence& sequence, const DigestOptions& digest,
                    const std::vector<EntryJob>& jobs, std::atomic<bool>& emptied) {
     const int32_t n = SequenceLength(sequence);
     std::vector<std::string_view> sites;
+    sites.reserve(jobs.size());
     for (const EntryJob& job : jobs) {
         sites.push_back(job.site);
     }

@@ -82,7 +82,7 @@ void SortLargestFirst(std::span<const int64_t> sizes, BandGrouping& grouping) {
     // Each pass is stable, and takes the digits largest first.
     constexpr int kDigitBits = 11;
     constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
-    const int bits = std::bit_width(static_cast<uint64_t>(largest));
+    const auto bits = static_cast<int>(std::bit_width(static_cast<uint64_t>(largest)));
     for (int shift = 32; shift < 32 + bits; shift += kDigitBits) {
         std::array<std::size_t, kDigits + 1> next{};
         const auto digitOf = [&](uint64_t key) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/set_scan.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -58,15 +59,16 @@ void FindInSets(const BaseSetText& text, int64_t from, int64_t to, std::string_v
         }
         const __m128i zero = _mm_setzero_si128();
         // Sixty-four starts a step, so that the starts found are taken in one
-        // run with a single test of when they are done.
-        std::array<int64_t, 64> found{};
+        // run with a single test of when they are done, written straight
+        // into room kept ahead in the list.
+        std::size_t written = starts.size();
         for (; at + 64 <= to; at += 64) {
             __m128i fails[4] = {zero, zero, zero, zero};
             for (std::size_t l = 0; l < narrowing; ++l) {
                 const uint8_t* read = text.At(at + letters[l].offset);
                 for (int q = 0; q < 4; ++q) {
-                    const __m128i sets =
-                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(read + 16 * q));
+                    const __m128i sets = _mm_loadu_si128(
+                        reinterpret_cast<const __m128i*>(read + std::ptrdiff_t{16} * q));
                     fails[q] = _mm_or_si128(
                         fails[q], _mm_cmpeq_epi8(_mm_and_si128(sets, letters[l].accepted), zero));
                 }
@@ -77,13 +79,20 @@ void FindInSets(const BaseSetText& text, int64_t from, int64_t to, std::string_v
                     static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(fails[q])))
                     << (16 * q);
             }
-            std::size_t count = 0;
-            for (uint64_t matched = ~rejected; matched != 0; matched &= matched - 1) {
-                found[count++] = at + std::countr_zero(matched) + 1;
+            if (starts.size() < written + 64) {
+                // All the room set aside at once, then twice as much.
+                const std::size_t room = starts.capacity() >= written + 64
+                                             ? starts.capacity()
+                                             : std::max(2 * starts.size(), written + 64);
+                starts.resize(room);
             }
-            starts.insert(starts.end(), found.begin(),
-                          found.begin() + static_cast<std::ptrdiff_t>(count));
+            int64_t* out = starts.data() + written;
+            for (uint64_t matched = ~rejected; matched != 0; matched &= matched - 1) {
+                *out++ = at + std::countr_zero(matched) + 1;
+            }
+            written = static_cast<std::size_t>(out - starts.data());
         }
+        starts.resize(written);
     }
 #endif
     FindOneByOne(text, at, to, bases, starts);

@@ -141,25 +141,10 @@ class ListSearch {
                 oneByOne.push_back(&unit);
             }
         }
-        for (std::size_t from = 0; from < onePass.size() && !stop_.load();) {
-            std::size_t to = from;
-            double starts = 0;
-            while (to < onePass.size() &&
-                   (to == from || starts + ExpectedStarts(*onePass[to], sequence_.size()) <=
-                                      static_cast<double>(plan_.startsPerBatch))) {
-                starts += ExpectedStarts(*onePass[to++], sequence_.size());
-            }
-            SearchBatch({onePass.begin() + static_cast<std::ptrdiff_t>(from),
-                         onePass.begin() + static_cast<std::ptrdiff_t>(to)});
-            from = to;
-        }
-        const auto n = static_cast<int64_t>(sequence_.size());
-        SearchEach(inSets, [&](std::string_view site, PositionTable& table) {
-            table.entries.assign(1, 0);
-            table.entries.reserve(RoomForStarts(ExpectedStarts(site, sequence_.size())));
-            FindInSets(*text_, 0, n, site, table.entries);
-            CloseTable(sequence_, table);
-        });
+        SearchInBatches(onePass, Pass::InWords, plan_.startsPerBatch);
+        // Each set scan reads the sequence anew, so smaller batches cost
+        // nothing but keep less memory.
+        SearchInBatches(inSets, Pass::InSets, plan_.startsPerBatch / 4);
         const auto bitmaps = BitmapsForSearches(sequence_, oneByOne.size(), digest_);
         SearchEach(oneByOne, [&](std::string_view site, PositionTable& table) {
             FindSites(site, sequence_, bitmaps ? &*bitmaps : nullptr, table);
@@ -167,9 +152,31 @@ class ListSearch {
     }
 
   private:
+    // How a batch's searches read the sequence: filed under their words, or
+    // each tested sixteen starts at a time.
+    enum class Pass { InWords, InSets };
+
+    // The units in batches of about `limit` starts, each batch found and
+    // handed over before the next.
+    void SearchInBatches(const std::vector<const Unit*>& units, Pass pass, std::size_t limit) {
+        for (std::size_t from = 0; from < units.size() && !stop_.load();) {
+            std::size_t to = from;
+            double starts = 0;
+            while (to < units.size() &&
+                   (to == from || starts + ExpectedStarts(*units[to], sequence_.size()) <=
+                                      static_cast<double>(limit))) {
+                starts += ExpectedStarts(*units[to++], sequence_.size());
+            }
+            SearchBatch({units.begin() + static_cast<std::ptrdiff_t>(from),
+                         units.begin() + static_cast<std::ptrdiff_t>(to)},
+                        pass);
+            from = to;
+        }
+    }
+
     // The batch's sites in one pass, then their tables handed over, the
     // threads taking units in turn.
-    void SearchBatch(const std::vector<const Unit*>& batch) {
+    void SearchBatch(const std::vector<const Unit*>& batch, Pass pass) {
         std::map<std::string_view, std::size_t> slots;
         std::vector<std::string_view> searched;
         const auto slotOf = [&](std::string_view text) {
@@ -194,7 +201,23 @@ class ListSearch {
             }
         }
         std::vector<PositionTable> found(searched.size());
-        FindInOnePass(searched, found);
+        if (pass == Pass::InWords) {
+            const SiteWordIndex index(searched);
+            const auto n = static_cast<int64_t>(sequence_.size());
+            FindInParts(
+                searched, found, index.WordPositions(n),
+                [&](int64_t from, int64_t to, const std::vector<std::vector<int64_t>*>& lists) {
+                    index.FindBetween(*text_, n, from, to, lists);
+                });
+        } else {
+            FindInParts(
+                searched, found, static_cast<int64_t>(sequence_.size()),
+                [&](int64_t from, int64_t to, const std::vector<std::vector<int64_t>*>& lists) {
+                    for (std::size_t s = 0; s < searched.size(); ++s) {
+                        FindInSets(*text_, from, to, searched[s], *lists[s]);
+                    }
+                });
+        }
         std::atomic<std::size_t> next = 0;
         OnThreads(plan_.threads, stop_, [&](unsigned thread) {
             PositionTable table;
@@ -214,14 +237,13 @@ class ListSearch {
         });
     }
 
-    // The starts of every search, the pass split by position between the
-    // threads, the later part's starts appended after the earlier's.
-    void FindInOnePass(const std::vector<std::string_view>& searched,
-                       std::vector<PositionTable>& found) const {
-        const SiteWordIndex index(searched);
-        const BaseSetText& text = *text_;
-        const auto n = static_cast<int64_t>(sequence_.size());
-        const int64_t positions = index.WordPositions(n);
+    // The starts of every search, the pass over positions 0..positions split
+    // between the threads, the later part's starts appended after the
+    // earlier's; findPart(from, to, lists) appends a part's.
+    template <typename FindPart>
+    void FindInParts(const std::vector<std::string_view>& searched,
+                     std::vector<PositionTable>& found, int64_t positions,
+                     const FindPart& findPart) const {
         const int64_t split = plan_.threads >= 2 ? positions / 2 : positions;
         // Room for the whole of each table, so that the later part's starts
         // join the earlier's where they lie.
@@ -233,19 +255,24 @@ class ListSearch {
         }
         std::vector<std::vector<int64_t>> laterStarts(found.size());
         std::vector<std::vector<int64_t>*> later;
-        for (auto& starts : laterStarts) {
-            later.push_back(&starts);
+        later.reserve(laterStarts.size());
+        const double laterShare = static_cast<double>(positions - split) /
+                                  static_cast<double>(std::max<int64_t>(positions, 1));
+        for (std::size_t s = 0; s < found.size(); ++s) {
+            laterStarts[s].reserve(
+                RoomForStarts(laterShare * ExpectedStarts(searched[s], sequence_.size())));
+            later.push_back(&laterStarts[s]);
         }
         std::atomic<bool> failed = false;
         const bool apart = OnThreads(plan_.threads, failed, [&](unsigned thread) {
             if (thread == 0) {
-                index.FindBetween(text, n, 0, split, earlier);
+                findPart(0, split, earlier);
             } else {
-                index.FindBetween(text, n, split, positions, later);
+                findPart(split, positions, later);
             }
         });
         if (!apart && split < positions) {
-            index.FindBetween(text, n, split, positions, later);
+            findPart(split, positions, later);
         }
         for (std::size_t s = 0; s < found.size(); ++s) {
             earlier[s]->insert(earlier[s]->end(), laterStarts[s].begin(), laterStarts[s].end());

@@ -25,7 +25,7 @@ struct SiteSearchPlan {
 
 // From this many sites that suit it on (a reverse complement searched too
 // counting as one more), the one pass is faster than a search a site.
-inline constexpr std::size_t kSitesWorthOnePass = 48;
+inline constexpr std::size_t kSitesWorthOnePass = 80;
 
 // The plan for the sites on this machine: one pass where it pays, two
 // threads where there are two cores.

@@ -28,6 +28,8 @@ constexpr std::size_t kSitesCopiedAtOnce = 4;
 // The candidates gathered before they are tested: enough that the look-ups
 // of many positions overlap, few enough to stay in the first-level cache.
 constexpr std::size_t kCandidatesPerRound = 2048;
+// How many candidates ahead the test asks for the line a start goes to.
+constexpr std::size_t kWritesAhead = 16;
 // The bases read from each position on: both shapes' words lie within.
 constexpr int64_t kBasesRead = 16;
 
@@ -172,7 +174,8 @@ class SiteWordIndex::Round {
         : index_(index),
           text_(text),
           writers_(writers),
-          positions_(kCandidatesPerRound + 4 * (2 * index.sites_.size() + kSitesCopiedAtOnce)),
+          positions_(kCandidatesPerRound + 4 * (2 * index.sites_.size() + kSitesCopiedAtOnce) +
+                     kWritesAhead),
           sites_(positions_.size()) {}
 
     // Gathers and tests the candidates of the positions from..to, reading
@@ -237,6 +240,8 @@ class SiteWordIndex::Round {
         const uint8_t* text = text_;
         StartWriters& writers = writers_;
         for (std::size_t c = 0; c < gathered; ++c) {
+            // The room holds this far past the candidates, all of them ids.
+            writers.Prefetch(ids[c + kWritesAhead]);
             const uint16_t id = ids[c];
             const IndexedSite& site = sites[id];
             const int64_t start = int64_t{positions[c]} - site.wordOffset;

@@ -31,6 +31,10 @@ class StartWriters {
         }
     }
 
+    // Asks for the line the site's next start goes to, ahead of writing it:
+    // the starts of hundreds of sites go to as many places.
+    void Prefetch(std::size_t site) const { __builtin_prefetch(next_[site], 1); }
+
     void Write(std::size_t site, int64_t start, bool keep) {
         int64_t* at = next_[site];
         *at = start;
