@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/site_tables.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <atomic>
 #include <bit>
 #include <future>
@@ -76,6 +80,16 @@ double ExpectedStarts(std::string_view site, std::size_t n) {
 
 double ExpectedStarts(const Unit& unit, std::size_t n) {
     return ExpectedStarts(unit.site, n) * static_cast<double>(SearchesOf(unit));
+}
+
+// Hands the memory the search's tables held back to the system. They are
+// freed in every size, from both threads, and glibc keeps such memory for
+// the process: a map's regions, made next, would otherwise come on top of
+// it (a whole-catalogue map of 5 Mb peaked 15 MB higher).
+void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
 }
 
 // Runs work(0) here and work(1) on a thread of its own where `threads` is 2
@@ -337,6 +351,7 @@ void ForEachSiteTable(const std::vector<std::string_view>& sites, const Sequence
                       const DigestOptions& digest, const SiteSearchPlan& plan,
                       const SiteTableVisit& visit) {
     ListSearch(sites, sequence, digest, plan, visit).Run();
+    GiveBackFreedMemory();
 }
 
 std::vector<PositionTable> FindSiteTables(const std::vector<std::string_view>& sites,
