@@ -20,6 +20,15 @@ constexpr int32_t kWellRows = 3;
 constexpr int32_t kMargin = 6;
 constexpr int32_t kHitRows = 2;
 
+// A lane's fragments grouped into bands, in one order: the fragments'
+// indices largest first (those of one size in their order), their sizes in
+// that order, and where in it each band begins.
+struct BandGrouping {
+    std::vector<std::size_t> order;
+    std::vector<int64_t> sortedSizes;
+    std::vector<std::size_t> bandStarts;
+};
+
 // The model's distances of the sizes below kTabledSizes, each worked out
 // once, when first asked for: a whole genome's lanes ask for millions of
 // sizes, nearly all of them small.
@@ -247,16 +256,12 @@ std::optional<int64_t> GelSizeAtRow(int32_t row, const GelLayout& layout) {
     return layout.calibration->SizeAt(distance);
 }
 
-BandGrouping GroupIntoBands(std::span<const int64_t> sizes, const MigrationModel& model,
-                            int32_t toleranceMillipercent) {
-    const auto distanceOf = [&](int64_t size) { return model.Distance(static_cast<double>(size)); };
-    return GroupWith(sizes, distanceOf, toleranceMillipercent);
-}
-
 std::vector<std::vector<std::size_t>> CoMigratingBands(std::span<const int64_t> sizes,
                                                        const MigrationModel& model,
                                                        int32_t toleranceMillipercent) {
-    const BandGrouping grouping = GroupIntoBands(sizes, model, toleranceMillipercent);
+    const BandGrouping grouping = GroupWith(
+        sizes, [&](int64_t size) { return model.Distance(static_cast<double>(size)); },
+        toleranceMillipercent);
     std::vector<std::vector<std::size_t>> bands;
     for (std::size_t b = 0; b < grouping.bandStarts.size(); ++b) {
         const std::size_t to =

@@ -71,18 +71,7 @@ int32_t GelRowOf(int64_t size, const GelLayout& layout);
 // its smallest.
 std::optional<int64_t> GelSizeAtRow(int32_t row, const GelLayout& layout);
 
-// The fragments of `sizes` grouped into the bands they run as, in one
-// order: the fragments' indices largest first (those of one size in their
-// order), their sizes in that order, and where in it each band begins.
-struct BandGrouping {
-    std::vector<std::size_t> order;
-    std::vector<int64_t> sortedSizes;
-    std::vector<std::size_t> bandStarts;
-};
-BandGrouping GroupIntoBands(std::span<const int64_t> sizes, const MigrationModel& model,
-                            int32_t toleranceMillipercent);
-
-// The same as a list of bands: each band
+// The fragments of `sizes` grouped into the bands they run as: each band
 // starts at the largest fragment left and holds every fragment that runs
 // closer to it than a band's width (kBandWidth) or, by the reading's rule,
 // within the tolerance of it. Bands from the well down, each largest first.

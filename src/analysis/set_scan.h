@@ -10,12 +10,12 @@
 
 namespace tessaly {
 
-// Sites up to this long are tested sixteen starts at a time.
+// Sites up to this long are tested 64 starts at a time; longer ones one by one.
 inline constexpr std::size_t kLongestSetScan = 32;
 
 // Appends the 1-based start of every occurrence of the site that starts at
 // a 0-based position from..to of the text, ascending, reading on past N as
-// the text does (at most its `after` letters). Sixteen starts are tested at
+// the text does (at most its `after` letters). 64 starts are tested at
 // once, a letter at a time: for sites too common for the word index, whose
 // starts are most of the cost.
 void FindInSets(const BaseSetText& text, int64_t from, int64_t to, std::string_view site,

@@ -57,7 +57,7 @@ bool SuitsOnePass(const Unit& unit) {
     return SiteWordIndex::Serves(unit.site);  // and so its complement, its mirror image
 }
 
-// Sites too common for the word index, tested sixteen starts at a time.
+// Sites too common for the word index, tested 64 starts at a time.
 bool SuitsSetScan(const Unit& unit) {
     return !unit.site.empty() && unit.site.size() <= SiteWordIndex::kLongestSite &&
            !SuitsOnePass(unit);
@@ -85,7 +85,7 @@ double ExpectedStarts(const Unit& unit, std::size_t n) {
 // Hands the memory the search's tables held back to the system. They are
 // freed in every size, from both threads, and glibc keeps such memory for
 // the process: a map's regions, made next, would otherwise come on top of
-// it (a whole-catalogue map of 5 Mb peaked 15 MB higher).
+// it (a whole-catalogue map of 5 Mb peaked about 10 MB higher).
 void GiveBackFreedMemory() {
 #if defined(__GLIBC__)
     ::malloc_trim(0);
@@ -167,7 +167,7 @@ class ListSearch {
 
   private:
     // How a batch's searches read the sequence: filed under their words, or
-    // each tested sixteen starts at a time.
+    // each tested 64 starts at a time.
     enum class Pass { InWords, InSets };
 
     // The units in batches of about `limit` starts, each batch found and
@@ -176,7 +176,9 @@ class ListSearch {
         for (std::size_t from = 0; from < units.size() && !stop_.load();) {
             std::size_t to = from;
             double starts = 0;
-            while (to < units.size() &&
+            // At most two searches a unit, and an index names at most
+            // kMostSites sites.
+            while (to < units.size() && to - from < SiteWordIndex::kMostSites / 2 &&
                    (to == from || starts + ExpectedStarts(*units[to], sequence_.size()) <=
                                       static_cast<double>(limit))) {
                 starts += ExpectedStarts(*units[to++], sequence_.size());

@@ -305,12 +305,6 @@ BaseSetText SiteWordIndex::TextFor(const Sequence& sequence) {
     return BaseSetText(sequence, kLongestSite, 2 * kLongestSite + kBasesRead);
 }
 
-void SiteWordIndex::FindAll(const Sequence& sequence,
-                            const std::vector<std::vector<int64_t>*>& starts) const {
-    const auto n = static_cast<int64_t>(sequence.size());
-    FindBetween(TextFor(sequence), n, 0, WordPositions(n), starts);
-}
-
 void SiteWordIndex::FindBetween(const BaseSetText& text, int64_t n, int64_t from, int64_t to,
                                 const std::vector<std::vector<int64_t>*>& starts) const {
     if (to <= from) {

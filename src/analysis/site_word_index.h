@@ -39,19 +39,14 @@ class SiteWordIndex {
     // The sites, at most kMostSites, each of which it serves.
     explicit SiteWordIndex(const std::vector<std::string_view>& sites);
 
-    std::size_t SiteCount() const { return sites_.size(); }
-
-    // Appends to *starts[i] the 1-based start of every occurrence of site i
-    // on the circular sequence, ascending, an occurrence across the origin
-    // once, at its start near the end. The sequence must be one it reads.
-    void FindAll(const Sequence& sequence, const std::vector<std::vector<int64_t>*>& starts) const;
-
-    // The same in parts, so that threads may share the work: the text of
-    // the sequence as FindBetween reads it (any index's), and how many
-    // positions it reads words at; FindBetween appends the starts the words
-    // read at positions from..to give (0-based, from 0 to WordPositions(n)),
-    // so that the parts of consecutive stretches, one after another, are
-    // FindAll's.
+    // The search, in parts so that threads may share it: the text of the
+    // sequence as FindBetween reads it (any index's), and how many
+    // positions it reads words at. FindBetween appends to *starts[i] the
+    // 1-based starts of site i that the words read at positions from..to
+    // give (0-based, from 0 to WordPositions(n)), ascending; the parts of
+    // consecutive stretches, one after another, are every occurrence on the
+    // circular sequence, one across the origin once, at its start near the
+    // end. The sequence must be one it reads.
     static BaseSetText TextFor(const Sequence& sequence);
     int64_t WordPositions(int64_t n) const { return n + mostAfter_; }
     void FindBetween(const BaseSetText& text, int64_t n, int64_t from, int64_t to,
