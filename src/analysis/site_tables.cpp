@@ -6,7 +6,6 @@
 #endif
 
 #include <atomic>
-#include <bit>
 #include <future>
 #include <map>
 #include <optional>
@@ -14,10 +13,10 @@
 #include <system_error>
 #include <thread>
 
-#include "analysis/iupac.h"
 #include "analysis/passing_fragments.h"
 #include "analysis/set_scan.h"
 #include "analysis/site_word_index.h"
+#include "analysis/site_words.h"
 #include "analysis/start_writers.h"
 
 namespace tessaly {
@@ -69,13 +68,7 @@ std::size_t SearchesOf(const Unit& unit) {
 
 // How many starts the site has on random bases.
 double ExpectedStarts(std::string_view site, std::size_t n) {
-    double share = 1;
-    for (char letter : site) {
-        share *=
-            std::popcount(static_cast<unsigned>(kIupacBases[static_cast<unsigned char>(letter)])) /
-            4.0;
-    }
-    return share * static_cast<double>(n);
+    return ShareOfStarts(site) * static_cast<double>(n);
 }
 
 double ExpectedStarts(const Unit& unit, std::size_t n) {
@@ -178,10 +171,13 @@ class ListSearch {
             double starts = 0;
             // At most two searches a unit, and an index names at most
             // kMostSites sites.
-            while (to < units.size() && to - from < SiteWordIndex::kMostSites / 2 &&
-                   (to == from || starts + ExpectedStarts(*units[to], sequence_.size()) <=
-                                      static_cast<double>(limit))) {
-                starts += ExpectedStarts(*units[to++], sequence_.size());
+            while (to < units.size() && to - from < SiteWordIndex::kMostSites / 2) {
+                const double more = ExpectedStarts(*units[to], sequence_.size());
+                if (to > from && starts + more > static_cast<double>(limit)) {
+                    break;
+                }
+                starts += more;
+                ++to;
             }
             SearchBatch({units.begin() + static_cast<std::ptrdiff_t>(from),
                          units.begin() + static_cast<std::ptrdiff_t>(to)},

@@ -2,11 +2,9 @@
 #include "analysis/site_word_index.h"
 
 #include <algorithm>
-#include <bit>
 #include <stdexcept>
 
 #include "analysis/base_set_text.h"
-#include "analysis/iupac.h"
 #include "analysis/site_words.h"
 #include "analysis/start_writers.h"
 
@@ -58,14 +56,6 @@ bool HoldsOnlyBases(const Sequence& sequence) {
     return std::all_of(letters + i, letters + n, IsBase);
 }
 
-double ExpectedShare(std::string_view site) {
-    double share = 1;
-    for (int64_t k = 0; k < static_cast<int64_t>(site.size()); ++k) {
-        share *= std::popcount(LetterBases(site, k)) / 4.0;
-    }
-    return share;
-}
-
 // A base's set as its two-bit code; only the four single bits occur.
 constexpr std::array<uint8_t, 16> kCodeOfSet = {0, 0, 1, 0, 2, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0};
 
@@ -94,7 +84,7 @@ uint32_t WordAcrossAGap(uint32_t read) {
 }  // namespace
 
 bool SiteWordIndex::Serves(std::string_view site) {
-    if (site.empty() || site.size() > kLongestSite || ExpectedShare(site) > 1.0 / 64) {
+    if (site.empty() || site.size() > kLongestSite || ShareOfStarts(site) > 1.0 / 64) {
         return false;
     }
     const auto fewEnough = [&](const WordShape& shape) {
@@ -127,6 +117,7 @@ SiteWordIndex::SiteWordIndex(const std::vector<std::string_view>& sites) {
             indexed.letterBits |= uint32_t{1} << k;
         }
         sites_.push_back(indexed);
+        shares_.push_back(ShareOfStarts(site));
         acrossAGap.push_back(gap);
         mostAfter_ = std::max(mostAfter_, indexed.wordOffset);
         mostBefore_ = std::max(mostBefore_, -indexed.wordOffset);
@@ -311,12 +302,9 @@ void SiteWordIndex::FindBetween(const BaseSetText& text, int64_t n, int64_t from
         return;
     }
     std::vector<std::size_t> room;
-    for (const IndexedSite& site : sites_) {
-        double matches = static_cast<double>(to - from);
-        for (int32_t k = 0; k < site.length; ++k) {
-            matches *= std::popcount(site.bases[static_cast<std::size_t>(k)]) / 4.0;
-        }
-        room.push_back(RoomForStarts(matches));
+    room.reserve(shares_.size());
+    for (const double share : shares_) {
+        room.push_back(RoomForStarts(share * static_cast<double>(to - from)));
     }
     StartWriters writers(starts, room);
     const uint8_t* sets = text.At(0);

@@ -74,6 +74,7 @@ class SiteWordIndex {
     void FileSites(const std::vector<std::string_view>& sites, const std::vector<bool>& acrossAGap);
 
     std::vector<IndexedSite> sites_;
+    std::vector<double> shares_;  // each site's, of a random sequence's starts
     WordTable inARow_;
     WordTable acrossAGap_;
     int32_t mostAfter_ = 0;   // the largest word offset

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/site_words.h"
 
+#include <bit>
+
 #include "analysis/iupac.h"
 
 namespace tessaly {
@@ -10,6 +12,14 @@ uint32_t LetterBases(std::string_view site, int64_t k) {
         return 0xF;
     }
     return kIupacBases[static_cast<unsigned char>(site[static_cast<std::size_t>(k)])];
+}
+
+double ShareOfStarts(std::string_view site) {
+    double share = 1;
+    for (int64_t k = 0; k < static_cast<int64_t>(site.size()); ++k) {
+        share *= std::popcount(LetterBases(site, k)) / 4.0;
+    }
+    return share;
 }
 
 WordPlace MostSelectivePlace(std::string_view site, const WordShape& shape) {

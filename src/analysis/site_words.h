@@ -44,6 +44,9 @@ void ForEachWord(std::string_view site, const WordShape& shape, int32_t offset, 
 // the site.
 uint32_t LetterBases(std::string_view site, int64_t k);
 
+// The share of a random sequence's starts at which the site matches.
+double ShareOfStarts(std::string_view site);
+
 template <typename Visit>
 void ForEachWord(std::string_view site, const WordShape& shape, int32_t offset, Visit visit) {
     // Depth first over the eight letters, a base at a time.
