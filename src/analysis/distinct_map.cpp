@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "analysis/freed_memory.h"
 #include "analysis/meet_sweep.h"
 #include "analysis/passing_fragments.h"
 #include "analysis/site_tables.h"
@@ -118,6 +119,10 @@ RegionList BuildDistinctMap(const Sequence& sequence, const ConditionsList& cond
     if (count * sizeof(Region) + sweep.Bytes() > options.memoryBudget) {
         throw Error("Out of memory");
     }
+    // The search's tables, freed in every size from both threads, would
+    // otherwise stay with the process beneath the regions (a whole-catalogue
+    // map of 5 Mb peaked about 10 MB higher).
+    GiveBackFreedMemory();
     RegionList regions;
     regions.reserve(static_cast<std::size_t>(count));
     sweep.ForEachRegion([&](const Region& region) { regions.push_back(region); });

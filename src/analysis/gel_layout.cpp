@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <numeric>
+
+#include "analysis/two_threads.h"
 
 namespace tessaly {
 
@@ -228,6 +231,44 @@ void CalibrateOnLadder(const std::vector<GelLane>& lanes, GelLayout& layout) {
     layout.calibration.emplace(calibrating, layout.model);
 }
 
+// One lane's columns from `from` on, its bands and its window's bracket.
+GelLaneLayout LayOutLane(const GelLane& lane, int32_t from, int32_t pitch, const GelLayout& layout,
+                         TabledDistances& distances) {
+    GelLaneLayout laid;
+    laid.left = from + pitch / 8;
+    laid.right = from + pitch * 5 / 8;
+    laid.pitchRight = from + pitch;
+    laid.bands = BandsOf(lane, layout, distances);
+    if (lane.window) {
+        const SizeWindow& window = *lane.window;
+        laid.bracket = std::pair(GelRowOf(window.max, layout),
+                                 GelRowOf(std::max<int64_t>(window.min, 1), layout));
+    }
+    SetBrightness(laid);
+    return laid;
+}
+
+std::vector<std::size_t> LargestLanesFirst(const std::vector<GelLane>& lanes) {
+    std::vector<std::size_t> order(lanes.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return lanes[a].fragments.size() > lanes[b].fragments.size();
+    });
+    return order;
+}
+
+// A second thread pays from about this many fragments in all: a whole
+// genome's gel holds millions, a plasmid's a few hundred.
+constexpr std::size_t kFragmentsWorthAThread = std::size_t{1} << 16;
+
+unsigned ThreadsFor(const std::vector<GelLane>& lanes) {
+    std::size_t fragments = 0;
+    for (const GelLane& lane : lanes) {
+        fragments += lane.fragments.size();
+    }
+    return fragments >= kFragmentsWorthAThread ? ThreadsToUse() : 1;
+}
+
 }  // namespace
 
 int32_t GelRowOfDistance(double distance, const GelLayout& layout) {
@@ -297,24 +338,22 @@ GelLayout LayOutGel(const std::vector<GelLane>& lanes, int32_t width, int32_t he
     layout.rangeRows = {GelRowOfDistance(layout.model.Distance(range.largest), layout),
                         GelRowOfDistance(layout.model.Distance(range.smallest), layout)};
     CalibrateOnLadder(lanes, layout);
-    TabledDistances distances(layout.model);
     const auto count = static_cast<int32_t>(std::max<std::size_t>(lanes.size(), 1));
     const int32_t pitch = std::max(4, (width - kLabelWidth - kMargin) / count);
-    for (std::size_t i = 0; i < lanes.size(); ++i) {
-        GelLaneLayout lane;
-        const int32_t from = kLabelWidth + static_cast<int32_t>(i) * pitch;
-        lane.left = from + pitch / 8;
-        lane.right = from + pitch * 5 / 8;
-        lane.pitchRight = from + pitch;
-        lane.bands = BandsOf(lanes[i], layout, distances);
-        if (lanes[i].window) {
-            const SizeWindow& window = *lanes[i].window;
-            lane.bracket = std::pair(GelRowOf(window.max, layout),
-                                     GelRowOf(std::max<int64_t>(window.min, 1), layout));
+    layout.lanes.resize(lanes.size());
+    // The lanes largest first, taken in turn by the threads, so that neither
+    // is left with a genome's largest lane at the end.
+    const std::vector<std::size_t> order = LargestLanesFirst(lanes);
+    std::atomic<std::size_t> next = 0;
+    std::atomic<bool> stop = false;
+    OnThreads(ThreadsFor(lanes), stop, [&](unsigned) {
+        TabledDistances distances(layout.model);
+        for (std::size_t k = next++; k < order.size() && !stop.load(); k = next++) {
+            const std::size_t i = order[k];
+            layout.lanes[i] = LayOutLane(lanes[i], kLabelWidth + static_cast<int32_t>(i) * pitch,
+                                         pitch, layout, distances);
         }
-        SetBrightness(lane);
-        layout.lanes.push_back(std::move(lane));
-    }
+    });
     return layout;
 }
 

@@ -1,23 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/site_tables.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <atomic>
-#include <future>
 #include <map>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "analysis/passing_fragments.h"
 #include "analysis/set_scan.h"
 #include "analysis/site_word_index.h"
 #include "analysis/site_words.h"
 #include "analysis/start_writers.h"
+#include "analysis/two_threads.h"
 
 namespace tessaly {
 
@@ -73,52 +67,6 @@ double ExpectedStarts(std::string_view site, std::size_t n) {
 
 double ExpectedStarts(const Unit& unit, std::size_t n) {
     return ExpectedStarts(unit.site, n) * static_cast<double>(SearchesOf(unit));
-}
-
-// Hands the memory the search's tables held back to the system. They are
-// freed in every size, from both threads, and glibc keeps such memory for
-// the process: a map's regions, made next, would otherwise come on top of
-// it (a whole-catalogue map of 5 Mb peaked about 10 MB higher).
-void GiveBackFreedMemory() {
-#if defined(__GLIBC__)
-    ::malloc_trim(0);
-#endif
-}
-
-// Runs work(0) here and work(1) on a thread of its own where `threads` is 2
-// and a thread is to be had; returns whether work(1) ran. An exception in
-// either sets `stop` and reaches the caller once both are done.
-bool OnThreads(unsigned threads, std::atomic<bool>& stop,
-               const std::function<void(unsigned)>& work) {
-    std::future<void> other;
-    if (threads >= 2) {
-        try {
-            other = std::async(std::launch::async, [&] {
-                try {
-                    work(1);
-                } catch (...) {
-                    stop.store(true);
-                    throw;
-                }
-            });
-        } catch (const std::system_error&) {
-            // No thread to be had: this one does the work alone.
-        }
-    }
-    try {
-        work(0);
-    } catch (...) {
-        stop.store(true);
-        if (other.valid()) {
-            other.wait();
-        }
-        throw;
-    }
-    if (other.valid()) {
-        other.get();
-        return true;
-    }
-    return false;
 }
 
 // Everything one search of the list shares between its threads.
@@ -341,7 +289,7 @@ SiteSearchPlan PlanSiteSearch(const std::vector<std::string_view>& sites, const 
         suited += SuitsOnePass(unit) ? SearchesOf(unit) : 0;
     }
     return {.onePass = suited >= kSitesWorthOnePass && SiteWordIndex::Reads(sequence),
-            .threads = std::thread::hardware_concurrency() >= 2 ? 2u : 1u,
+            .threads = ThreadsToUse(),
             .startsPerBatch = SiteSearchPlan{}.startsPerBatch};
 }
 
@@ -349,7 +297,6 @@ void ForEachSiteTable(const std::vector<std::string_view>& sites, const Sequence
                       const DigestOptions& digest, const SiteSearchPlan& plan,
                       const SiteTableVisit& visit) {
     ListSearch(sites, sequence, digest, plan, visit).Run();
-    GiveBackFreedMemory();
 }
 
 std::vector<PositionTable> FindSiteTables(const std::vector<std::string_view>& sites,

@@ -108,11 +108,13 @@ TEST(GelLanesTest, ABadEntryFailsTheGelAsItFailsTheMap) {
     EXPECT_THROW(BuildGelLanes("GATCGATC", conditions, {}, kTestLadder), Error);
 }
 
-std::vector<GelLane> RandomLanes(std::mt19937& random) {
+// A ladder and up to six entry lanes; a genome's gel has five entry lanes of
+// tens of thousands of fragments each, enough to be laid out on two threads.
+std::vector<GelLane> RandomLanes(std::mt19937& random, bool genome = false) {
     std::uniform_int_distribution<int64_t> size(1, 40000);
-    std::uniform_int_distribution<int> count(0, 40);
+    std::uniform_int_distribution<int> count(genome ? 20000 : 0, genome ? 30000 : 40);
     std::vector<GelLane> lanes{LadderLane(kTestLadder)};
-    for (int lane = count(random) % 6; lane >= 0; --lane) {
+    for (int lane = genome ? 4 : count(random) % 6; lane >= 0; --lane) {
         GelLane entry{
             GelLane::Kind::Entry, "E" + std::to_string(lane), {}, SizeWindow{900, 3000}, {}};
         for (int i = count(random); i > 0; --i) {
@@ -185,7 +187,7 @@ TEST(GelLayoutTest, FragmentsRunTogetherAsThePlainGroupingOfSortedSizesSays) {
 TEST(GelLayoutTest, BandsAreInTheirLanesFromTheWellDownAndAsBrightAsTheirMass) {
     std::mt19937 random(3);
     for (int round = 0; round < 300; ++round) {
-        const std::vector<GelLane> lanes = RandomLanes(random);
+        const std::vector<GelLane> lanes = RandomLanes(random, round % 60 == 0);
         const GelRun run = RandomRun(random);
         const GelLayout layout = LayOutGel(lanes, 641, 401, run);
         ASSERT_EQ(layout.lanes.size(), lanes.size());
