@@ -6,6 +6,8 @@
 #include <bit>
 
 #include "analysis/iupac.h"
+#include "analysis/site_words.h"
+#include "analysis/start_writers.h"
 
 #if defined(__x86_64__)
 #include <emmintrin.h>
@@ -60,8 +62,11 @@ void FindInSets(const BaseSetText& text, int64_t from, int64_t to, std::string_v
         const __m128i zero = _mm_setzero_si128();
         // Sixty-four starts a step, so that the starts found are taken in one
         // run with a single test of when they are done, written straight
-        // into room kept ahead in the list.
+        // into room kept ahead in the list: as much as the site is expected
+        // to need, then twice as much.
         std::size_t written = starts.size();
+        starts.resize(written +
+                      RoomForStarts(ShareOfStarts(site) * static_cast<double>(to - from)) + 64);
         for (; at + 64 <= to; at += 64) {
             __m128i fails[4] = {zero, zero, zero, zero};
             for (std::size_t l = 0; l < narrowing; ++l) {
@@ -79,12 +84,8 @@ void FindInSets(const BaseSetText& text, int64_t from, int64_t to, std::string_v
                     static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(fails[q])))
                     << (16 * q);
             }
-            if (starts.size() < written + 64) {
-                // All the room set aside at once, then twice as much.
-                const std::size_t room = starts.capacity() >= written + 64
-                                             ? starts.capacity()
-                                             : std::max(2 * starts.size(), written + 64);
-                starts.resize(room);
+            if (starts.size() < written + 64) [[unlikely]] {
+                starts.resize(2 * starts.size());
             }
             int64_t* out = starts.data() + written;
             for (uint64_t matched = ~rejected; matched != 0; matched &= matched - 1) {

@@ -96,10 +96,18 @@ class ListSearch {
                 oneByOne.push_back(&unit);
             }
         }
-        SearchInBatches(onePass, Pass::InWords, plan_.startsPerBatch);
-        // Each set scan reads the sequence anew, so smaller batches cost
-        // nothing but keep less memory.
-        SearchInBatches(inSets, Pass::InSets, plan_.startsPerBatch / 4);
+        SearchInBatches(onePass, plan_.startsPerBatch);
+        // Each common site reads the sequence whole, a thread at a time, so
+        // that its starts need not be joined from two parts; the commonest
+        // first, so that the threads end together.
+        std::stable_sort(inSets.begin(), inSets.end(), [&](const Unit* a, const Unit* b) {
+            return ExpectedStarts(*a, sequence_.size()) > ExpectedStarts(*b, sequence_.size());
+        });
+        SearchEach(inSets, [&](std::string_view site, PositionTable& table) {
+            table.entries.assign(1, 0);
+            FindInSets(*text_, 0, static_cast<int64_t>(sequence_.size()), site, table.entries);
+            CloseTable(sequence_, table);
+        });
         const auto bitmaps = BitmapsForSearches(sequence_, oneByOne.size(), digest_);
         SearchEach(oneByOne, [&](std::string_view site, PositionTable& table) {
             FindSites(site, sequence_, bitmaps ? &*bitmaps : nullptr, table);
@@ -107,13 +115,9 @@ class ListSearch {
     }
 
   private:
-    // How a batch's searches read the sequence: filed under their words, or
-    // each tested 64 starts at a time.
-    enum class Pass { InWords, InSets };
-
     // The units in batches of about `limit` starts, each batch found and
     // handed over before the next.
-    void SearchInBatches(const std::vector<const Unit*>& units, Pass pass, std::size_t limit) {
+    void SearchInBatches(const std::vector<const Unit*>& units, std::size_t limit) {
         for (std::size_t from = 0; from < units.size() && !stop_.load();) {
             std::size_t to = from;
             double starts = 0;
@@ -128,15 +132,14 @@ class ListSearch {
                 ++to;
             }
             SearchBatch({units.begin() + static_cast<std::ptrdiff_t>(from),
-                         units.begin() + static_cast<std::ptrdiff_t>(to)},
-                        pass);
+                         units.begin() + static_cast<std::ptrdiff_t>(to)});
             from = to;
         }
     }
 
-    // The batch's sites in one pass, then their tables handed over, the
-    // threads taking units in turn.
-    void SearchBatch(const std::vector<const Unit*>& batch, Pass pass) {
+    // The batch's sites in one pass over their words, then their tables
+    // handed over, the threads taking units in turn.
+    void SearchBatch(const std::vector<const Unit*>& batch) {
         std::map<std::string_view, std::size_t> slots;
         std::vector<std::string_view> searched;
         const auto slotOf = [&](std::string_view text) {
@@ -161,23 +164,12 @@ class ListSearch {
             }
         }
         std::vector<PositionTable> found(searched.size());
-        if (pass == Pass::InWords) {
-            const SiteWordIndex index(searched);
-            const auto n = static_cast<int64_t>(sequence_.size());
-            FindInParts(
-                searched, found, index.WordPositions(n),
-                [&](int64_t from, int64_t to, const std::vector<std::vector<int64_t>*>& lists) {
-                    index.FindBetween(*text_, n, from, to, lists);
-                });
-        } else {
-            FindInParts(
-                searched, found, static_cast<int64_t>(sequence_.size()),
-                [&](int64_t from, int64_t to, const std::vector<std::vector<int64_t>*>& lists) {
-                    for (std::size_t s = 0; s < searched.size(); ++s) {
-                        FindInSets(*text_, from, to, searched[s], *lists[s]);
-                    }
-                });
-        }
+        const SiteWordIndex index(searched);
+        const auto n = static_cast<int64_t>(sequence_.size());
+        FindInParts(searched, found, index.WordPositions(n),
+                    [&](int64_t from, int64_t to, const std::vector<std::vector<int64_t>*>& lists) {
+                        index.FindBetween(*text_, n, from, to, lists);
+                    });
         std::atomic<std::size_t> next = 0;
         OnThreads(plan_.threads, stop_, [&](unsigned thread) {
             PositionTable table;
@@ -234,11 +226,16 @@ class ListSearch {
         if (!apart && split < positions) {
             findPart(split, positions, later);
         }
-        for (std::size_t s = 0; s < found.size(); ++s) {
-            earlier[s]->insert(earlier[s]->end(), laterStarts[s].begin(), laterStarts[s].end());
-            std::vector<int64_t>().swap(laterStarts[s]);
-            CloseTable(sequence_, found[s]);
-        }
+        // The joins copy as many starts as the later part found: the
+        // threads take tables in turn.
+        std::atomic<std::size_t> next = 0;
+        OnThreads(plan_.threads, failed, [&](unsigned) {
+            for (std::size_t s = next++; s < found.size(); s = next++) {
+                earlier[s]->insert(earlier[s]->end(), laterStarts[s].begin(), laterStarts[s].end());
+                std::vector<int64_t>().swap(laterStarts[s]);
+                CloseTable(sequence_, found[s]);
+            }
+        });
     }
 
     // Each unit searched apart, the threads taking units in turn:
