@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <span>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -52,9 +53,79 @@ std::vector<EntryJob> JobsOf(const ConditionsList& conditions) {
     return alike;
 }
 
-// How far ahead of the fragment it sweeps a thread asks for the sweep's
-// memory of a cut.
-constexpr std::size_t kCutsAhead = 16;
+// One thread's entries' passing fragments, gathered until there are enough
+// to sweep together, a stretch of positions at a time. An entry that cuts
+// about once a cache line of the sweep or more often is swept at once: its
+// fragments go through the sweep's memory in order anyway.
+class GatheredSweep {
+  public:
+    explicit GatheredSweep(int32_t n) : sweep_(n), n_(n) {
+        // An entry gathered adds fewer fragments than one a line, and one
+        // for the closing fragment's split: the room never grows.
+        fragments_.reserve(kFragmentsSweptTogether + static_cast<std::size_t>(n / kPositionsALine) +
+                           2);
+    }
+
+    // Takes the entry's passing fragments; returns whether any passes.
+    bool Add(const PositionTable& positions, const EntryJob& job) {
+        bool passes = false;
+        if (positions.Count() >= n_ / kPositionsALine) {
+            sweep_.Add(
+                [&](auto visit) {
+                    ForEachPassingFragment(positions, n_, job.window, [&](const Region& fragment) {
+                        passes = true;
+                        visit(fragment);
+                    });
+                },
+                job.twice);
+            return passes;
+        }
+        const std::size_t from = fragments_.size();
+        ForEachPassingFragment(positions, n_, job.window,
+                               [&](const Region& fragment) { fragments_.push_back(fragment); });
+        passes = fragments_.size() > from;
+        runs_.push_back({from, fragments_.size(), job.twice});
+        if (fragments_.size() >= kFragmentsSweptTogether) {
+            Sweep();
+        }
+        return passes;
+    }
+
+    // Sweeps what is gathered; returns the sweep once nothing is left.
+    MeetSweep& Swept() {
+        Sweep();
+        return sweep_;
+    }
+
+  private:
+    // Positions a line of the sweep's memory holds.
+    static constexpr int32_t kPositionsALine = 64;
+    // About 2 MB of fragments a thread, held beside the map's memory: each
+    // line of the sweep's memory is then read once for several of them.
+    static constexpr std::size_t kFragmentsSweptTogether = std::size_t{1} << 17;
+
+    struct Run {
+        std::size_t from;
+        std::size_t to;
+        bool twice;
+    };
+
+    void Sweep() {
+        std::vector<MeetSweep::FragmentRun> runs;
+        runs.reserve(runs_.size());
+        for (const Run& run : runs_) {
+            runs.push_back({std::span(fragments_).subspan(run.from, run.to - run.from), run.twice});
+        }
+        sweep_.AddTogether(runs);
+        fragments_.clear();
+        runs_.clear();
+    }
+
+    MeetSweep sweep_;
+    int32_t n_;
+    std::vector<Region> fragments_;
+    std::vector<Run> runs_;
+};
 
 // Sweeps every job's passing fragments, each thread into a sweep of its own,
 // and merges the two; the sweep does not depend on the order in which it
@@ -69,37 +140,23 @@ MeetSweep SweepAll(const Sequence& sequence, const DigestOptions& digest,
         sites.push_back(job.site);
     }
     const SiteSearchPlan plan = PlanSiteSearch(sites, sequence, digest);
-    std::vector<MeetSweep> sweeps;
+    std::vector<GatheredSweep> sweeps;
     for (unsigned thread = 0; thread < std::max(plan.threads, 1u); ++thread) {
         sweeps.emplace_back(n);
     }
     ForEachSiteTable(sites, sequence, digest, plan,
                      [&](unsigned thread, std::size_t job, const PositionTable& positions) {
-                         bool passes = false;
-                         MeetSweep& sweep = sweeps[thread];
-                         const std::vector<int64_t>& cuts = positions.entries;
-                         std::size_t ahead = 1 + kCutsAhead;
-                         sweep.Add(
-                             [&](auto visit) {
-                                 ForEachPassingFragment(positions, n, jobs[job].window,
-                                                        [&](const Region& fragment) {
-                                                            if (ahead < cuts.size()) {
-                                                                sweep.Prefetch(cuts[ahead++]);
-                                                            }
-                                                            passes = true;
-                                                            visit(fragment);
-                                                        });
-                             },
-                             jobs[job].twice);
+                         const bool passes = sweeps[thread].Add(positions, jobs[job]);
                          if (!passes) {
                              emptied.store(true);
                          }
                          return passes;
                      });
+    MeetSweep& swept = sweeps.front().Swept();
     for (std::size_t other = 1; other < sweeps.size(); ++other) {
-        sweeps.front().Merge(sweeps[other]);
+        swept.Merge(sweeps[other].Swept());
     }
-    return std::move(sweeps.front());
+    return std::move(swept);
 }
 
 }  // namespace

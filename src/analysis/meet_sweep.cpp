@@ -27,6 +27,29 @@ void MeetSweep::Clear(std::vector<Block>& blocks, uint64_t Block::*plane, int32_
     }
 }
 
+void MeetSweep::AddTogether(std::span<const FragmentRun> runs) {
+    // Positions a stretch: its blocks, 64 bytes each 64 positions, stay in
+    // the second-level cache beside the fragments read.
+    constexpr int32_t kStretch = int32_t{1} << 17;
+    std::vector<EntryState> entries(runs.size());
+    std::vector<std::size_t> next(runs.size(), 0);
+    for (int64_t end = kStretch, more = 1; more != 0; end += kStretch) {
+        more = 0;
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            const std::span<const Region> fragments = runs[r].fragments;
+            std::size_t i = next[r];
+            for (; i < fragments.size() && fragments[i].First < end; ++i) {
+                Take(entries[r], fragments[i], runs[r].twice);
+            }
+            next[r] = i;
+            more |= i < fragments.size() ? 1 : 0;
+        }
+    }
+    for (const EntryState& entry : entries) {
+        Close(entry);
+    }
+}
+
 void MeetSweep::Merge(const MeetSweep& other) {
     for (std::size_t w = 0; w < blocks_.size(); ++w) {
         Block& mine = blocks_[w];

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "domain/region.h"
@@ -24,6 +25,19 @@ class MeetSweep {
     // calls visit(region) for each. `twice` adds them as two entries alike.
     template <typename Fragments>
     void Add(const Fragments& forEachFragment, bool twice = false);
+
+    // One entry's passing fragments, in chain order; `twice` as in Add.
+    struct FragmentRun {
+        std::span<const Region> fragments;
+        bool twice = false;
+    };
+
+    // Several entries at once, as if Add had taken each, a stretch of
+    // positions at a time: the sweep's memory of a stretch stays in the
+    // cache while every entry's fragments there are taken. An entry whose
+    // cuts lie thousands of positions apart would otherwise find each in a
+    // line of its own, out of the cache.
+    void AddTogether(std::span<const FragmentRun> runs);
 
     // Takes in what another sweep, over other entries of the same sequence,
     // recorded: as if this one had seen those entries too. The sweep does
@@ -50,6 +64,16 @@ class MeetSweep {
     }
 
   private:
+    // How far Add has got through one entry's fragments.
+    struct EntryState {
+        int32_t held = 1;     // the first position no fragment so far holds
+        int32_t crossed = 1;  // the first segment no fragment so far crosses
+        int32_t lastEnd = 0;
+    };
+
+    void Take(EntryState& entry, const Region& f, bool twice);
+    void Close(const EntryState& entry);
+
     // 64 positions, bit i of each word standing for position 64 w + i.
     struct alignas(64) Block {
         uint64_t holds = ~uint64_t{0};    // every entry has a fragment holding p
@@ -85,35 +109,39 @@ class MeetSweep {
     std::vector<int32_t> wholes_;
 };
 
+inline void MeetSweep::Take(EntryState& entry, const Region& f, bool twice) {
+    Clear(blocks_, &Block::holds, entry.held, f.First - 1);
+    Clear(blocks_, &Block::crosses, entry.crossed, f.First - 1);
+    entry.held = std::max(entry.held, f.Last + 1);
+    entry.crossed = std::max(entry.crossed, f.Last);
+    Block& first = blocks_[Word(f.First)];
+    first.boundary |= Bit(f.First);
+    if (f.First == f.Last) {
+        if (std::find(wholes_.begin(), wholes_.end(), f.First) == wholes_.end()) {
+            wholes_.push_back(f.First);
+        }
+        return;
+    }
+    Count(first.begins, first.beginsTwice, Bit(f.First), twice);
+    if (f.First == entry.lastEnd) {
+        first.beginsAndEnds |= Bit(f.First);
+    }
+    Block& last = blocks_[Word(f.Last)];
+    last.boundary |= Bit(f.Last);
+    Count(last.ends, last.endsTwice, Bit(f.Last), twice);
+    entry.lastEnd = f.Last;
+}
+
+inline void MeetSweep::Close(const EntryState& entry) {
+    Clear(blocks_, &Block::holds, entry.held, n_);
+    Clear(blocks_, &Block::crosses, entry.crossed, n_ - 1);
+}
+
 template <typename Fragments>
 void MeetSweep::Add(const Fragments& forEachFragment, bool twice) {
-    int32_t held = 1;     // the first position no fragment so far holds
-    int32_t crossed = 1;  // the first segment no fragment so far crosses
-    int32_t lastEnd = 0;
-    forEachFragment([&](const Region& f) {
-        Clear(blocks_, &Block::holds, held, f.First - 1);
-        Clear(blocks_, &Block::crosses, crossed, f.First - 1);
-        held = std::max(held, f.Last + 1);
-        crossed = std::max(crossed, f.Last);
-        Block& first = blocks_[Word(f.First)];
-        first.boundary |= Bit(f.First);
-        if (f.First == f.Last) {
-            if (std::find(wholes_.begin(), wholes_.end(), f.First) == wholes_.end()) {
-                wholes_.push_back(f.First);
-            }
-            return;
-        }
-        Count(first.begins, first.beginsTwice, Bit(f.First), twice);
-        if (f.First == lastEnd) {
-            first.beginsAndEnds |= Bit(f.First);
-        }
-        Block& last = blocks_[Word(f.Last)];
-        last.boundary |= Bit(f.Last);
-        Count(last.ends, last.endsTwice, Bit(f.Last), twice);
-        lastEnd = f.Last;
-    });
-    Clear(blocks_, &Block::holds, held, n_);
-    Clear(blocks_, &Block::crosses, crossed, n_ - 1);
+    EntryState entry;
+    forEachFragment([&](const Region& f) { Take(entry, f, twice); });
+    Close(entry);
 }
 
 template <typename Emit>

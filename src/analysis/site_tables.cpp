@@ -96,10 +96,10 @@ class ListSearch {
                 oneByOne.push_back(&unit);
             }
         }
-        SearchInBatches(onePass, plan_.startsPerBatch);
         // Each common site reads the sequence whole, a thread at a time, so
         // that its starts need not be joined from two parts; the commonest
-        // first, so that the threads end together.
+        // first, so that the threads end together. They go first: the word
+        // batch's tables, made next, then take the memory theirs held.
         std::stable_sort(inSets.begin(), inSets.end(), [&](const Unit* a, const Unit* b) {
             return ExpectedStarts(*a, sequence_.size()) > ExpectedStarts(*b, sequence_.size());
         });
@@ -108,6 +108,7 @@ class ListSearch {
             FindInSets(*text_, 0, static_cast<int64_t>(sequence_.size()), site, table.entries);
             CloseTable(sequence_, table);
         });
+        SearchInBatches(onePass, plan_.startsPerBatch);
         const auto bitmaps = BitmapsForSearches(sequence_, oneByOne.size(), digest_);
         SearchEach(oneByOne, [&](std::string_view site, PositionTable& table) {
             FindSites(site, sequence_, bitmaps ? &*bitmaps : nullptr, table);
