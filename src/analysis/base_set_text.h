@@ -21,9 +21,13 @@ class BaseSetText {
     // N + after - 1.
     const uint8_t* At(int64_t p) const { return sets_.get() + before_ + p; }
 
+    // Whether every letter of the sequence is one of the four bases.
+    bool HoldsOnlyBases() const { return onlyBases_; }
+
   private:
     std::ptrdiff_t before_;
     std::unique_ptr<uint8_t[]> sets_;
+    bool onlyBases_ = true;
 };
 
 }  // namespace tessaly

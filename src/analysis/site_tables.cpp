@@ -84,8 +84,8 @@ class ListSearch {
         std::vector<const Unit*> onePass;
         std::vector<const Unit*> inSets;
         std::vector<const Unit*> oneByOne;
-        if (plan_.onePass && SiteWordIndex::Reads(sequence_)) {
-            text_.emplace(SiteWordIndex::TextFor(sequence_));
+        if (plan_.onePass) {
+            text_ = SiteWordIndex::TextIfReads(sequence_);
         }
         for (const Unit& unit : units_) {
             if (text_ && SuitsOnePass(unit)) {

@@ -296,6 +296,17 @@ BaseSetText SiteWordIndex::TextFor(const Sequence& sequence) {
     return BaseSetText(sequence, kLongestSite, 2 * kLongestSite + kBasesRead);
 }
 
+std::optional<BaseSetText> SiteWordIndex::TextIfReads(const Sequence& sequence) {
+    if (sequence.size() < kShortestSequence) {
+        return std::nullopt;
+    }
+    std::optional<BaseSetText> text(TextFor(sequence));
+    if (!text->HoldsOnlyBases()) {
+        text.reset();
+    }
+    return text;
+}
+
 void SiteWordIndex::FindBetween(const BaseSetText& text, int64_t n, int64_t from, int64_t to,
                                 const std::vector<std::vector<int64_t>*>& starts) const {
     if (to <= from) {

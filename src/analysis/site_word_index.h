@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,9 @@ class SiteWordIndex {
     // circular sequence, one across the origin once, at its start near the
     // end. The sequence must be one it reads.
     static BaseSetText TextFor(const Sequence& sequence);
+    // The text, where the index reads the sequence; nothing otherwise. One
+    // pass over the sequence, rather than Reads and then TextFor.
+    static std::optional<BaseSetText> TextIfReads(const Sequence& sequence);
     int64_t WordPositions(int64_t n) const { return n + mostAfter_; }
     void FindBetween(const BaseSetText& text, int64_t n, int64_t from, int64_t to,
                      const std::vector<std::vector<int64_t>*>& starts) const;

@@ -118,10 +118,16 @@ TEST(SiteTablesTest, EveryPlanGivesTheDigestsTablesOfThePlainSearch) {
         {.onePass = false, .threads = 2, .startsPerBatch = 0}};
     for (int round = 0; round < 8; ++round) {
         Sequence sequence = testing::RandomBases(random, 1024 + 700 * round);
-        if (round == 7) {
-            sequence[100] = 'N';  // read one by one
+        std::vector<std::string> sites = RandomSites(random, sequence, 30);
+        const bool withN = round >= 6;
+        if (withN) {
+            // Read one by one, wherever the N lies: among the letters read
+            // sixteen at a time, or among the last few. A site's N takes the
+            // sequence's N, as no set of bases could.
+            const std::size_t at = round == 7 ? 100 : sequence.size() - 1;
+            sequence[at] = 'N';
+            sites.push_back(sequence.substr(at - 3, 3) + "N");
         }
-        const std::vector<std::string> sites = RandomSites(random, sequence, 30);
         const std::vector<std::string_view> views(sites.begin(), sites.end());
         for (const DigestOptions& digest : testing::kEveryDigest) {
             for (const SiteSearchPlan& plan : plans) {
@@ -133,7 +139,7 @@ TEST(SiteTablesTest, EveryPlanGivesTheDigestsTablesOfThePlainSearch) {
                     // the one-by-one search stands for it.
                     PositionTable expected;
                     FindSites(sites[s], sequence, nullptr, expected, digest);
-                    ASSERT_EQ(tables[s].entries, round == 7
+                    ASSERT_EQ(tables[s].entries, withN
                                                      ? expected.entries
                                                      : PlainDigestTable(sites[s], sequence, digest))
                         << "site " << sites[s] << " on " << sequence.size()
