@@ -100,7 +100,7 @@ class GatheredSweep {
   private:
     // Positions a line of the sweep's memory holds.
     static constexpr int32_t kPositionsALine = 64;
-    // About 2 MB of fragments a thread, held beside the map's memory: each
+    // About 1 MB of fragments a thread, held beside the map's memory: each
     // line of the sweep's memory is then read once for several of them.
     static constexpr std::size_t kFragmentsSweptTogether = std::size_t{1} << 17;
 

@@ -55,14 +55,6 @@ class MeetSweep {
 
     uint64_t Bytes() const { return blocks_.size() * sizeof(Block); }
 
-    // Asks for the line of position p ahead of a cut there: an entry's cuts
-    // lie thousands of positions apart, each in a line of its own.
-    void Prefetch(int64_t p) const {
-        if (p >= 0 && p <= n_) {
-            __builtin_prefetch(&blocks_[Word(static_cast<int32_t>(p))], 1);
-        }
-    }
-
   private:
     // How far Add has got through one entry's fragments.
     struct EntryState {
