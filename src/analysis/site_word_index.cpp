@@ -319,14 +319,29 @@ void SiteWordIndex::FindBetween(const BaseSetText& text, int64_t n, int64_t from
     }
     StartWriters writers(starts, room);
     const uint8_t* sets = text.At(0);
+    // A site whose word begins before its first letter is named, when it
+    // begins within that distance of position 1, by a word read before the
+    // origin: the part that holds position 0 reads those words first. Their
+    // bases there lie outside the site, which is filed under every base
+    // they may be, so the empty sets read there stand for any.
+    const int64_t first = from == 0 ? -mostBefore_ : from;
     uint32_t read = 0;
     for (int64_t k = 0; k + 1 < kBasesRead; ++k) {
-        read = (read << 2) | CodeOf(sets[from + k]);
+        read = (read << 2) | CodeOf(sets[first + k]);
     }
-    // Every site read before these last positions starts before N.
+    FindChecked(sets, n, first, from, read, writers);
+    // Every site read from `from` until these last positions starts before
+    // N, and at or after -kLongestSite, where the text holds empty sets that
+    // fail its first letter.
     const int64_t wholes = std::clamp(n - mostBefore_, from, to);
     Round(*this, sets, writers).Scan(from, wholes, read);
-    for (int64_t at = wholes; at < to; ++at) {
+    FindChecked(sets, n, wholes, to, read, writers);
+    writers.Finish();
+}
+
+void SiteWordIndex::FindChecked(const uint8_t* sets, int64_t n, int64_t from, int64_t to,
+                                uint32_t& read, StartWriters& writers) const {
+    for (int64_t at = from; at < to; ++at) {
         read = (read << 2) | CodeOf(sets[at + kBasesRead - 1]);
         for (const bool gap : {false, true}) {
             const WordTable& table = gap ? acrossAGap_ : inARow_;
@@ -334,14 +349,13 @@ void SiteWordIndex::FindBetween(const BaseSetText& text, int64_t n, int64_t from
             for (uint32_t i = table.first[word]; i < table.first[word + 1]; ++i) {
                 const IndexedSite& site = sites_[table.sites[i]];
                 const int64_t start = at - site.wordOffset;
-                if (start < n) {
+                if (start >= 0 && start < n) {
                     writers.Write(table.sites[i], start + 1,
                                   Round::Rejected(site, sets + start) == 0);
                 }
             }
         }
     }
-    writers.Finish();
 }
 
 }  // namespace tessaly

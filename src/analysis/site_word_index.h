@@ -13,6 +13,8 @@
 
 namespace tessaly {
 
+class StartWriters;
+
 // Many sites searched in one pass over a sequence of A, C, G and T. Each
 // site is filed under every word (eight bases in one of two shapes) that
 // its most selective letters accept; the words read at each position then
@@ -44,7 +46,9 @@ class SiteWordIndex {
     // sequence as FindBetween reads it (any index's), and how many
     // positions it reads words at. FindBetween appends to *starts[i] the
     // 1-based starts of site i that the words read at positions from..to
-    // give (0-based, from 0 to WordPositions(n)), ascending; the parts of
+    // give (0-based, from 0 to WordPositions(n)), ascending; the part from 0
+    // also reads the words that begin before the origin, for the sites near
+    // position 1 whose word begins before their first letter. The parts of
     // consecutive stretches, one after another, are every occurrence on the
     // circular sequence, one across the origin once, at its start near the
     // end. The sequence must be one it reads.
@@ -74,6 +78,12 @@ class SiteWordIndex {
         std::vector<uint64_t> present;
     };
     class Round;
+
+    // FindBetween's words at positions from..to one at a time, each start
+    // checked to lie on the sequence: for the words read before the origin
+    // and past its end.
+    void FindChecked(const uint8_t* sets, int64_t n, int64_t from, int64_t to, uint32_t& read,
+                     StartWriters& writers) const;
 
     void FileSites(const std::vector<std::string_view>& sites, const std::vector<bool>& acrossAGap);
 

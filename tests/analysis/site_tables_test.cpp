@@ -67,6 +67,42 @@ std::vector<std::vector<int64_t>> StartsInOnePass(const std::vector<std::string>
     return starts;
 }
 
+// The sequence with the given bases written from 0-based `at` on, round
+// the circle.
+Sequence Planted(Sequence sequence, std::string_view bases, std::size_t at) {
+    for (std::size_t k = 0; k < bases.size(); ++k) {
+        sequence[(at + k) % sequence.size()] = bases[k];
+    }
+    return sequence;
+}
+
+Sequence Planted(std::size_t length, std::string_view bases, std::size_t at) {
+    std::mt19937 random(2000);
+    return Planted(testing::RandomBases(random, length), bases, at);
+}
+
+// Sites whose most selective word begins before their first letter, so
+// that an occurrence at position 1 or 2 is named by a word read before the
+// origin, each on a sequence where it occurs there: the fuzzer's finding
+// and occurrences written into random bases; and sites near the origin
+// whose word lies within them.
+struct SeamCase {
+    Sequence sequence;
+    std::string site;
+};
+
+std::vector<SeamCase> SeamCases() {
+    return {
+        {testing::RepeatedMotif("TCGT", 1811), "TCBBBBBTTBBBBBBBBBBBBBBB"},
+        {Planted(2000, "TTGGATTTTTTC", 0), "TTDKHDTTTTTY"},
+        {Planted(2000, "TTGGATTTTTTC", 1), "TTDKHDTTTTTY"},
+        {Planted(2000, "TTTCTATTTGAT", 0), "TTTYTDTTTKWT"},
+        {Planted(2000, "TTTCTATTTGAT", 1), "TTTYTDTTTKWT"},
+        {Planted(2000, "GAATTC", 0), "NNNNNNGAATTC"},
+        {Planted(2000, "GAATTCGGAATC", 1994), "GAATTCNNNATC"},  // across the origin
+    };
+}
+
 TEST(SiteWordIndexTest, FindsWhatTheLetterByLetterSearchFinds) {
     std::mt19937 random(24);
     std::uniform_int_distribution<std::size_t> length(SiteWordIndex::kShortestSequence, 5000);
@@ -82,6 +118,52 @@ TEST(SiteWordIndexTest, FindsWhatTheLetterByLetterSearchFinds) {
                     << "site " << site << " on " << sequence.size() << " bases";
             }
         }
+    }
+}
+
+// Each site the index serves, searched in two parts split at each of the
+// places given, against the letter-by-letter search.
+void ExpectThePlainStartsInOnePass(const std::vector<std::string>& sites, const Sequence& sequence,
+                                   const std::vector<int64_t>& splits) {
+    for (const int64_t split : splits) {
+        const auto starts = StartsInOnePass(sites, sequence, split);
+        std::size_t served = 0;
+        for (const std::string& site : sites) {
+            if (SiteWordIndex::Serves(site)) {
+                ASSERT_EQ(starts[served++], testing::PlainFindSites(site, sequence))
+                    << "site " << site << " on " << sequence.size() << " bases "
+                    << sequence.substr(0, 40) << "..., split at " << split;
+            }
+        }
+    }
+}
+
+TEST(SiteWordIndexTest, RepeatsAndTheEndsOfTheSequenceGiveThePlainStarts) {
+    std::mt19937 random(32);
+    std::uniform_int_distribution<std::size_t> length(SiteWordIndex::kShortestSequence, 5000);
+    for (int round = 0; round < 80; ++round) {
+        const Sequence sequence = round % 4 == 0 ? testing::RandomBases(random, length(random))
+                                                 : testing::RepetitiveBases(random, length(random));
+        std::vector<std::string> sites = RandomSites(random, sequence, 40);
+        for (int ends = 0; ends < 4; ++ends) {
+            for (std::string& site :
+                 testing::SitesAtTheEnds(random, sequence, SiteWordIndex::kLongestSite)) {
+                sites.push_back(std::move(site));
+            }
+        }
+        const auto n = static_cast<int64_t>(sequence.size());
+        std::uniform_int_distribution<int64_t> split(0, n + 40);
+        ExpectThePlainStartsInOnePass(sites, sequence, {0, 1, split(random), n + 40});
+    }
+}
+
+TEST(SiteWordIndexTest, SitesWhoseWordBeginsBeforeThemAreFoundAtPositionsOneAndTwo) {
+    for (const SeamCase& c : SeamCases()) {
+        ASSERT_TRUE(SiteWordIndex::Serves(c.site)) << c.site;
+        ASSERT_FALSE(testing::PlainFindSites(c.site, c.sequence).empty()) << c.site;
+        const auto n = static_cast<int64_t>(c.sequence.size());
+        ExpectThePlainStartsInOnePass({c.site, ReverseComplement(c.site)}, c.sequence,
+                                      {0, 1, 2, n / 2, n + 40});
     }
 }
 
@@ -116,10 +198,25 @@ TEST(SiteTablesTest, EveryPlanGivesTheDigestsTablesOfThePlainSearch) {
         {.onePass = true, .threads = 2, .startsPerBatch = std::size_t{1} << 30},
         {.onePass = true, .threads = 2, .startsPerBatch = 1},  // a batch a site
         {.onePass = false, .threads = 2, .startsPerBatch = 0}};
-    for (int round = 0; round < 8; ++round) {
-        Sequence sequence = testing::RandomBases(random, 1024 + 700 * round);
+    const std::vector<SeamCase> known = SeamCases();
+    for (std::size_t round = 0; round < 24 + known.size(); ++round) {
+        // Random bases, then bases in repeats with sites from the ends, then
+        // the known cases, each among sites of its own sequence.
+        const bool repeats = round >= 8;
+        const std::size_t length = repeats ? 1024 + 150 * (round - 8) : 1024 + 700 * round;
+        Sequence sequence = round >= 24 ? known[round - 24].sequence
+                            : repeats   ? testing::RepetitiveBases(random, length)
+                                        : testing::RandomBases(random, length);
         std::vector<std::string> sites = RandomSites(random, sequence, 30);
-        const bool withN = round >= 6;
+        for (int ends = 0; repeats && ends < 3; ++ends) {
+            for (std::string& site : testing::SitesAtTheEnds(random, sequence, 40)) {
+                sites.push_back(std::move(site));
+            }
+        }
+        if (round >= 24) {
+            sites.push_back(known[round - 24].site);
+        }
+        const bool withN = round == 6 || round == 7;
         if (withN) {
             // Read one by one, wherever the N lies: among the letters read
             // sixteen at a time, or among the last few. A site's N takes the
@@ -130,18 +227,21 @@ TEST(SiteTablesTest, EveryPlanGivesTheDigestsTablesOfThePlainSearch) {
         }
         const std::vector<std::string_view> views(sites.begin(), sites.end());
         for (const DigestOptions& digest : testing::kEveryDigest) {
+            // The plain search reads the four bases alone; with an N, the
+            // one-by-one search stands for it.
+            std::vector<std::vector<int64_t>> expected;
+            for (const std::string& site : sites) {
+                PositionTable table;
+                FindSites(site, sequence, nullptr, table, digest);
+                expected.push_back(withN ? table.entries
+                                         : PlainDigestTable(site, sequence, digest));
+            }
             for (const SiteSearchPlan& plan : plans) {
                 const std::vector<PositionTable> tables =
                     FindSiteTables(views, sequence, digest, plan);
                 ASSERT_EQ(tables.size(), sites.size());
                 for (std::size_t s = 0; s < sites.size(); ++s) {
-                    // The plain search reads the four bases alone; with an N,
-                    // the one-by-one search stands for it.
-                    PositionTable expected;
-                    FindSites(sites[s], sequence, nullptr, expected, digest);
-                    ASSERT_EQ(tables[s].entries, withN
-                                                     ? expected.entries
-                                                     : PlainDigestTable(sites[s], sequence, digest))
+                    ASSERT_EQ(tables[s].entries, expected[s])
                         << "site " << sites[s] << " on " << sequence.size()
                         << " bases, both strands " << digest.bothStrands << ", linear "
                         << digest.linear << ", threads " << plan.threads;
@@ -172,6 +272,31 @@ TEST(SiteTablesTest, AVisitThatSaysStopEndsTheSearchAndAThrowReachesTheCaller) {
                                  throw std::runtime_error("thread " + std::to_string(thread));
                              }),
             std::runtime_error);
+    }
+}
+
+TEST(SiteTablesTest, AnOccurrenceAtAnyPlaceIsCountedWhenACatalogueIsSearchedInOnePass) {
+    // A site among a hundred others, so that the list's own plan takes the
+    // one pass, written at each position near both ends in turn.
+    std::mt19937 random(100);
+    std::vector<std::string> sites{"TTDKHDTTTTTY"};
+    const Sequence bases = testing::RandomBases(random, 2000);
+    for (int s = 0; s < 100; ++s) {
+        sites.push_back(testing::RandomSite(random, bases, 10));
+    }
+    const std::vector<std::string_view> views(sites.begin(), sites.end());
+    for (const std::size_t at : {0, 1, 2, 3, 1000, 1987, 1988, 1989, 1995, 1999}) {
+        const Sequence sequence = Planted(bases, "TTGGATTTTTTC", at);
+        for (const DigestOptions& digest : testing::kEveryDigest) {
+            const SiteSearchPlan plan = PlanSiteSearch(views, sequence, digest);
+            ASSERT_TRUE(plan.onePass);
+            const std::vector<PositionTable> tables = FindSiteTables(views, sequence, digest, plan);
+            for (std::size_t s = 0; s < sites.size(); ++s) {
+                ASSERT_EQ(tables[s].entries, PlainDigestTable(sites[s], sequence, digest))
+                    << "site " << sites[s] << " written at " << at + 1 << ", both strands "
+                    << digest.bothStrands << ", linear " << digest.linear;
+            }
+        }
     }
 }
 

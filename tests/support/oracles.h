@@ -9,6 +9,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/iupac.h"
@@ -228,15 +229,52 @@ inline Sequence RandomBases(std::mt19937& random, std::size_t length) {
     return sequence;
 }
 
-// A site that matches the sequence at a random place, with some letters
-// widened to IUPAC codes and now and then a letter that matches nothing.
-inline std::string RandomSite(std::mt19937& random, const Sequence& sequence, std::size_t length) {
+// Bases as genomes hold them between their random stretches: runs of one
+// base, short tandem repeats, and a motif repeated with a few bases changed,
+// where a site may match at every turn of the repeat and a word read there
+// names the same sites again and again. Pieces of each kind, the first one
+// at position 1 as often as any other place.
+inline Sequence RepetitiveBases(std::mt19937& random, std::size_t length) {
+    static constexpr char kBases[] = "ACGT";
+    std::uniform_int_distribution<int> base(0, 3);
+    std::uniform_int_distribution<int> kind(0, 3);
+    std::uniform_int_distribution<std::size_t> motifLength(1, 7);
+    std::uniform_int_distribution<std::size_t> pieceLength(5, 400);
+    std::uniform_int_distribution<int> change(0, 49);
+    Sequence sequence;
+    while (sequence.size() < length) {
+        const int pieceKind = kind(random);
+        const std::size_t piece = std::min(pieceLength(random), length - sequence.size());
+        std::string motif(pieceKind == 1 ? 1 : motifLength(random), 'A');
+        for (char& letter : motif) {
+            letter = kBases[base(random)];
+        }
+        for (std::size_t i = 0; i < piece; ++i) {
+            const bool changed = pieceKind == 0 || (pieceKind == 3 && change(random) == 0);
+            sequence.push_back(changed ? kBases[base(random)] : motif[i % motif.size()]);
+        }
+    }
+    return sequence;
+}
+
+// The motif repeated to `length` bases.
+inline Sequence RepeatedMotif(std::string_view motif, std::size_t length) {
+    Sequence sequence(length, 'A');
+    for (std::size_t i = 0; i < length; ++i) {
+        sequence[i] = motif[i % motif.size()];
+    }
+    return sequence;
+}
+
+// A site that matches the sequence from 0-based `from` on (round the
+// circle), with some letters widened to IUPAC codes and now and then a
+// letter that matches nothing.
+inline std::string SiteFrom(std::mt19937& random, const Sequence& sequence, std::size_t length,
+                            std::size_t from) {
     static constexpr char kCodes[] = "ACGTBDHKMNRSVWYacgtUZ";
-    std::uniform_int_distribution<std::size_t> start(0, sequence.empty() ? 0 : sequence.size() - 1);
     std::uniform_int_distribution<int> choice(0, 99);
     std::uniform_int_distribution<std::size_t> code(0, sizeof(kCodes) - 2);
     std::string site;
-    const std::size_t from = start(random);
     for (std::size_t k = 0; k < length; ++k) {
         const int roll = choice(random);
         if (sequence.empty() || roll < 20) {
@@ -248,6 +286,71 @@ inline std::string RandomSite(std::mt19937& random, const Sequence& sequence, st
         }
     }
     return site;
+}
+
+// Such a site from a random place.
+inline std::string RandomSite(std::mt19937& random, const Sequence& sequence, std::size_t length) {
+    std::uniform_int_distribution<std::size_t> start(0, sequence.empty() ? 0 : sequence.size() - 1);
+    return SiteFrom(random, sequence, length, start(random));
+}
+
+// The codes that accept the base besides the base itself.
+inline std::string_view CodesAccepting(char base) {
+    switch (base) {
+        case 'A':
+            return "DHMNRVW";
+        case 'C':
+            return "BHMNSVY";
+        case 'G':
+            return "BDKNRSV";
+        default:
+            return "BDHKNWY";
+    }
+}
+
+// A site that occurs in the sequence from 0-based `from` on (round the
+// circle), a share of its letters, drawn for each site, widened to codes
+// that still accept the base there: some sites nearly exact, some mostly
+// codes, so that every word shape and place is taken, the word beginning
+// before the site's first letter too.
+inline std::string OccurringSite(std::mt19937& random, const Sequence& sequence, std::size_t length,
+                                 std::size_t from) {
+    std::uniform_int_distribution<int> share(0, 60);
+    std::uniform_int_distribution<int> roll(0, 99);
+    const int widened = share(random);
+    std::string site;
+    for (std::size_t k = 0; k < length; ++k) {
+        const char base = sequence[(from + k) % sequence.size()];
+        if (roll(random) < widened) {
+            const std::string_view codes = CodesAccepting(base);
+            std::uniform_int_distribution<std::size_t> code(0, codes.size() - 1);
+            site.push_back(codes[code(random)]);
+        } else {
+            site.push_back(base);
+        }
+    }
+    return site;
+}
+
+// Such sites from the places where a search is most easily wrong: positions
+// 1 and 2, and the last bases, whose sites run across the origin; and from
+// a few places anywhere.
+inline std::vector<std::string> SitesAtTheEnds(std::mt19937& random, const Sequence& sequence,
+                                               std::size_t longest) {
+    std::uniform_int_distribution<std::size_t> length(1, longest);
+    std::uniform_int_distribution<std::size_t> anywhere(0, sequence.size() - 1);
+    const std::size_t n = sequence.size();
+    std::vector<std::size_t> places{0, 1, 2, n - 1, n - 2, n - 5};
+    for (int k = 0; k < 4; ++k) {
+        places.push_back(anywhere(random));
+    }
+    std::vector<std::string> sites;
+    for (const std::size_t from : places) {
+        if (from < n) {
+            sites.push_back(OccurringSite(random, sequence, length(random), from));
+        }
+    }
+    return sites;
 }
 
 // A sequence of `length` letters 'A' with the given letters at the given
