@@ -33,30 +33,28 @@ void RunMapCommand(const CommandArguments& parsed) {
                                              .memoryBudget = MapMemoryBudget(),
                                              .digest = loaded.digest});
 
-    // The picture is laid out before anything is written, so that an empty
-    // sequence (which cannot be laid out) leaves no report behind either.
-    std::string png;
-    const auto picturePath = parsed.Option("--picture");
-    if (picturePath) {
-        png = EncodePng(ReplayMap(
-            MapLayout(kMapPictureWidth, kMapPictureHeight, SequenceLength(sequence), regions)));
+    // Nothing is put in place before every output is made, so an empty
+    // sequence, which cannot be laid out, leaves no report behind either.
+    CommandOutputs outputs;
+    if (const auto picturePath = parsed.Option("--picture")) {
+        outputs.AddBytes(picturePath,
+                         EncodePng(ReplayMap(MapLayout(kMapPictureWidth, kMapPictureHeight,
+                                                       SequenceLength(sequence), regions))));
     }
     // Rows are written as they are made: a map can hold millions of them.
-    WriteOutput(parsed.Option("--output"), [&](std::ostream& out) {
+    outputs.Add(parsed.Option("--output"), [&](std::ostream& out) {
         WriteMapReport(out, regions, FileNameOf(sequencePath), conditions);
         if (parsed.Flag("--explain")) {
             WriteRegionExplanation(out, sequence, conditions, regions, loaded.digest,
                                    loaded.facts.features);
         }
     });
-    if (picturePath) {
-        WriteOutput(picturePath, [&](std::ostream& out) { out << png; });
-    }
     if (const auto bedPath = parsed.Option("--bed")) {
-        WriteOutput(bedPath, [&](std::ostream& out) {
+        outputs.Add(bedPath, [&](std::ostream& out) {
             WriteBed(out, BedSequenceName(sequencePath), regions);
         });
     }
+    outputs.Commit();
 }
 
 void RunSitesCommand(const CommandArguments& parsed) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "analysis/cut_counts.h"
 #include "analysis/gel_lanes.h"
@@ -56,30 +57,11 @@ GelRun RunOf(const CommandArguments& parsed) {
     return run;
 }
 
-}  // namespace
-
-void RunGelCommand(const CommandArguments& parsed) {
+// The gel's pictures and band rows, made now and written by Commit().
+void AddGelOutputs(const CommandArguments& parsed, const std::vector<Ladder>& ladders,
+                   CommandOutputs& outputs) {
     const auto pngPath = parsed.Option("--output");
     const auto svgPath = parsed.Option("--svg");
-    const std::vector<Ladder> ladders = KnownLadders(parsed);
-    if (parsed.Flag("--list-ladders")) {
-        WriteOutput(std::nullopt, [&](std::ostream& out) {
-            for (const Ladder& ladder : ladders) {
-                out << ladder.name << '\n';
-            }
-        });
-        if (parsed.positional.empty()) {
-            return;
-        }
-    }
-    if (!pngPath && !svgPath && !parsed.Flag("--bands")) {
-        if (parsed.Flag("--list-ladders")) {
-            return;
-        }
-        throw UsageError(
-            "gel writes nothing without -o, --svg, --bands or --list-ladders (see 'tessaly-cli "
-            "gel --help')");
-    }
     const Ladder& ladder =
         FindLadder(ladders, parsed.Option("--ladder").value_or(kDefaultLadderName));
     const CommandSequence loaded = LoadCommandSequence(parsed, parsed.positional[0]);
@@ -89,18 +71,44 @@ void RunGelCommand(const CommandArguments& parsed) {
         BuildGelLanes(loaded.bases, conditions, loaded.digest, ladder);
     const GelLayout layout = LayOutGel(lanes, GelWidth(lanes.size()), kGelHeight, RunOf(parsed));
     if (pngPath || svgPath) {
-        const RenderResult drawn =
+        RenderResult drawn =
             RenderGelThroughModule(lanes, layout, pngPath.has_value(), svgPath.has_value());
         if (pngPath) {
-            WriteOutput(pngPath, [&](std::ostream& out) { out << drawn.png; });
+            outputs.AddBytes(pngPath, std::move(drawn.png));
         }
         if (svgPath) {
-            WriteOutput(svgPath, [&](std::ostream& out) { out << drawn.svg; });
+            outputs.AddBytes(svgPath, std::move(drawn.svg));
         }
     }
     if (parsed.Flag("--bands")) {
-        WriteOutput(std::nullopt, [&](std::ostream& out) { out << GelBandRows(lanes, layout); });
+        outputs.AddBytes(std::nullopt, GelBandRows(lanes, layout));
     }
+}
+
+}  // namespace
+
+void RunGelCommand(const CommandArguments& parsed) {
+    const bool listed = parsed.Flag("--list-ladders");
+    const bool drawsGel =
+        parsed.Option("--output") || parsed.Option("--svg") || parsed.Flag("--bands");
+    const std::vector<Ladder> ladders = KnownLadders(parsed);
+    CommandOutputs outputs;
+    if (listed) {
+        outputs.Add(std::nullopt, [&](std::ostream& out) {
+            for (const Ladder& ladder : ladders) {
+                out << ladder.name << '\n';
+            }
+        });
+    }
+    if (!listed && !drawsGel) {
+        throw UsageError(
+            "gel writes nothing without -o, --svg, --bands or --list-ladders (see 'tessaly-cli "
+            "gel --help')");
+    }
+    if (drawsGel && !parsed.positional.empty()) {
+        AddGelOutputs(parsed, ladders, outputs);
+    }
+    outputs.Commit();
 }
 
 void RunCutsCommand(const CommandArguments& parsed) {
@@ -120,10 +128,12 @@ void RunCutsCommand(const CommandArguments& parsed) {
             lines += entry.name + "\t" + entry.site + "\t" + std::to_string(counts[i]) + "\n";
         }
     }
+    CommandOutputs outputs;
     if (const auto path = parsed.Option("--output")) {
-        WriteOutput(path, [&](std::ostream& out) { WriteTwoLineCatalogue(out, kept); });
+        outputs.Add(path, [&](std::ostream& out) { WriteTwoLineCatalogue(out, kept); });
     }
-    WriteOutput(std::nullopt, [&](std::ostream& out) { out << lines; });
+    outputs.AddBytes(std::nullopt, std::move(lines));
+    outputs.Commit();
 }
 
 }  // namespace tessaly

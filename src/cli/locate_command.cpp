@@ -124,10 +124,11 @@ void RunLocateCommand(const CommandArguments& parsed) {
         lines += BeyondLines(BeyondCandidates(map, located.candidates));
         std::fputs(lines.c_str(), stderr);
     }
+    CommandOutputs outputs;
     if (const auto path = parsed.Option("--output")) {
-        WriteOutput(path, [&](std::ostream& out) { WriteConditions(out, derived); });
+        outputs.Add(path, [&](std::ostream& out) { WriteConditions(out, derived); });
     }
-    WriteOutput(std::nullopt, [&](std::ostream& out) {
+    outputs.Add(std::nullopt, [&](std::ostream& out) {
         WriteMapReport(out, located.candidates, FileNameOf(sequencePath), derived);
         if (parsed.Option("--next")) {
             out << kNextDigestHeading << '\n';
@@ -136,6 +137,7 @@ void RunLocateCommand(const CommandArguments& parsed) {
             }
         }
     });
+    outputs.Commit();
 }
 
 }  // namespace tessaly

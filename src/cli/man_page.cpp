@@ -100,8 +100,9 @@ std::string ManPage(const std::string& version) {
         Roff(
             "A SEQUENCE named - is read from standard input (raw unless --format says "
             "otherwise), and an output file named - is written to standard output. Files "
-            "named with an option are written to a temporary file beside them and renamed "
-            "into place once complete.") +
+            "named with options are each written to a temporary file beside them and renamed "
+            "into place together once every one is complete, so a failed run leaves all of "
+            "them as they were; standard output is written after them.") +
         "\n.SH COMMANDS\n";
     for (const CommandSpec& command : CommandTable()) {
         page += ".SS " + command.name + "\n" + RoffSynopsis(command) + ".PP\n" +

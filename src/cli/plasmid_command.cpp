@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "analysis/plasmid_sites.h"
 #include "analysis/region_builder.h"
@@ -70,17 +71,19 @@ void RunPlasmidCommand(const CommandArguments& parsed) {
         .regions = BuildRegions(
             loaded.bases, conditions,
             {.distinct = true, .memoryBudget = MapMemoryBudget(), .digest = loaded.digest})};
-    const RenderResult drawn = RenderPlasmidThroughModule(map, kPlasmidWidth, kPlasmidHeight,
-                                                          pngPath.has_value(), svgPath.has_value());
+    RenderResult drawn = RenderPlasmidThroughModule(map, kPlasmidWidth, kPlasmidHeight,
+                                                    pngPath.has_value(), svgPath.has_value());
+    CommandOutputs outputs;
     if (pngPath) {
-        WriteOutput(pngPath, [&](std::ostream& out) { out << drawn.png; });
+        outputs.AddBytes(pngPath, std::move(drawn.png));
     }
     if (svgPath) {
-        WriteOutput(svgPath, [&](std::ostream& out) { out << drawn.svg; });
+        outputs.AddBytes(svgPath, std::move(drawn.svg));
     }
     if (labels) {
-        WriteOutput(std::nullopt, [&](std::ostream& out) { out << LabelRows(drawn.layout); });
+        outputs.AddBytes(std::nullopt, LabelRows(drawn.layout));
     }
+    outputs.Commit();
 }
 
 }  // namespace tessaly

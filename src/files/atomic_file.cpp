@@ -69,8 +69,8 @@ bool RenameKeepsTheFile(const std::string& target, const struct stat& info) {
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path)
-    : path_(path), target_(FollowLinks(path)), stream_(nullptr) {
+AtomicFileWriter::AtomicFileWriter(const std::string& path, InPlaceWrite inPlace)
+    : path_(path), target_(FollowLinks(path)), inPlace_(inPlace), stream_(nullptr) {
     struct stat info {};
     if (::stat(target_.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) {
@@ -80,16 +80,16 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path)
             throw CreateError(EACCES, path_);
         }
         if (!S_ISREG(info.st_mode) || !RenameKeepsTheFile(target_, info) || !OpenTemporary(&info)) {
-            OpenInPlace(O_TRUNC);
+            OpenInPlace(O_TRUNC, S_ISREG(info.st_mode));
         }
     } else if (!TemporaryNameFits(target_)) {
         // A new file with a name too long for a temporary one beside it.
-        OpenInPlace(O_CREAT | O_EXCL);
+        OpenInPlace(O_CREAT | O_EXCL, true);
         made_.path = target_;
     } else {
         OpenTemporary(nullptr);
     }
-    buffer_.Attach(file_.Get(), path_);
+    buffer_.Attach(spooled_ ? spooled_->Spool() : file_.Get(), path_);
     stream_.rdbuf(&buffer_);
     stream_.exceptions(std::ios::badbit | std::ios::failbit);
 }
@@ -100,11 +100,19 @@ AtomicFileWriter::MadeFile::~MadeFile() {
     }
 }
 
-void AtomicFileWriter::OpenInPlace(int flags) {
-    file_ = FileDescriptor(::open(target_.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666), path_,
-                           FileOperation::Write);
-    if (file_.Get() < 0) {
+void AtomicFileWriter::OpenInPlace(int flags, bool regular) {
+    const bool spool = regular && inPlace_ == InPlaceWrite::WhenPlaced;
+    placement_ = regular ? Placement::InPlace : Placement::Device;
+    const int fd =
+        ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | (spool ? flags & ~O_TRUNC : flags), 0666);
+    if (fd < 0) {
         throw CreateError(errno, path_);
+    }
+    FileDescriptor target(fd, path_, FileOperation::Write);
+    if (spool) {
+        spooled_.emplace(std::move(target), path_);
+    } else {
+        file_ = std::move(target);
     }
 }
 
@@ -125,25 +133,39 @@ bool AtomicFileWriter::OpenTemporary(const struct stat* target) {
     file_ = std::move(file);
     made_.path = std::move(made.path);
     made.path.clear();
-    renameOnCommit_ = true;
+    placement_ = Placement::Rename;
     return true;
 }
 
 void AtomicFileWriter::Commit() {
+    Finish();
+    Place();
+    Keep();
+}
+
+void AtomicFileWriter::Finish() {
     buffer_.Flush();
-    if (!renameOnCommit_) {
+    if (spooled_) {
+        spooled_->Reserve();
+    } else if (placement_ == Placement::Rename) {
+        if (::fsync(file_.Get()) != 0) {
+            throw IoError(errno, path_, FileOperation::Write);
+        }
         file_.Close();
+    }
+}
+
+void AtomicFileWriter::Place() {
+    if (spooled_) {
+        spooled_->WriteOut();
+    } else if (placement_ != Placement::Rename) {
+        file_.Close();
+    } else {
+        if (::rename(made_.path.c_str(), target_.c_str()) != 0) {
+            throw IoError(errno, path_, FileOperation::Write);
+        }
         made_.path.clear();
-        return;
     }
-    if (::fsync(file_.Get()) != 0) {
-        throw IoError(errno, path_, FileOperation::Write);
-    }
-    file_.Close();
-    if (::rename(made_.path.c_str(), target_.c_str()) != 0) {
-        throw IoError(errno, path_, FileOperation::Write);
-    }
-    made_.path.clear();
 }
 
 }  // namespace tessaly

@@ -714,31 +714,31 @@ TEST(CliOutput, ReportsADiskFull) {
     TempFolder folder;
     const std::string sequence = folder.Write("cuts.seq", SequenceFileBytes(ThreeCuts()));
     const std::string good = folder.Write("good.rfl", ConditionsFile({"Yes\tCee\tC\t25\t35"}));
-    const std::string report = ExpectedReport({{10, 40}, {40, 70}}, "cuts.seq", {"Cee\tC\t25\t35"});
     const std::string captured = folder.File("stdout");
     struct Case {
         std::vector<std::string> arguments;
         std::string stdoutPath;
-        std::string out;
         std::string err;
     };
     const std::string named = CannotWrite("/dev/full", "Disk full");
     const std::string unnamed = "tessaly-cli: Disk full.\n";
     const std::vector<Case> cases = {
-        {{"map", sequence, good, "-o", "/dev/full"}, captured, "", named},
-        {{"export", sequence, "1", "100", "-o", "/dev/full"}, captured, "", named},
-        // The report is written before the picture.
-        {{"map", sequence, good, "--picture", "/dev/full"}, captured, report, named},
-        {{"map", sequence, good}, "/dev/full", "", unnamed},
-        {{"map", sequence, good, "-o", "-"}, "/dev/full", "", unnamed},
-        {{"sites", sequence, "C"}, "/dev/full", "", unnamed},
-        {{"export", sequence, "1", "100"}, "/dev/full", "", unnamed},
+        {{"map", sequence, good, "-o", "/dev/full"}, captured, named},
+        {{"export", sequence, "1", "100", "-o", "/dev/full"}, captured, named},
+        // Standard output waits for every file: a picture that cannot be
+        // written keeps the report off it.
+        {{"map", sequence, good, "--picture", "/dev/full"}, captured, named},
+        {{"map", sequence, good, "--bed", "/dev/full"}, captured, named},
+        {{"map", sequence, good}, "/dev/full", unnamed},
+        {{"map", sequence, good, "-o", "-"}, "/dev/full", unnamed},
+        {{"sites", sequence, "C"}, "/dev/full", unnamed},
+        {{"export", sequence, "1", "100"}, "/dev/full", unnamed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Quoted(c.arguments) + " > " + c.stdoutPath);
         const ProgramResult run = CliInChild(c.arguments, c.stdoutPath);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, c.err);
         ASSERT_TRUE(std::filesystem::is_character_file("/dev/full")) << "the device was replaced";
     }
