@@ -9,36 +9,16 @@
 
 #include "analysis/map_layout.h"
 #include "bench_data.h"
+#include "silent_dialogs.h"
 #include "ui/windows.h"
 
 namespace {
-
-// Nothing is asked while the map is shown; every question is cancelled.
-class SilentDialogs : public tessaly::ui::UserDialogs {
-  public:
-    std::optional<std::string> ChooseFile(QWidget*, tessaly::ui::FileDialogKind,
-                                          const tessaly::ui::FileDialogSettings&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> AskText(QWidget*, const tessaly::ui::InputBoxSettings&) override {
-        return std::nullopt;
-    }
-    std::optional<std::size_t> ChooseItem(QWidget*,
-                                          const tessaly::ui::ItemChoiceSettings&) override {
-        return std::nullopt;
-    }
-    tessaly::ui::UnsavedAnswer AskToSave(QWidget*, const std::string&,
-                                         const std::string&) override {
-        return tessaly::ui::UnsavedAnswer::Cancel;
-    }
-    void ShowError(QWidget*, const std::string&, const std::string&) override {}
-};
 
 void BM_ShowRegions(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     const tessaly::RegionList regions =
         tessaly::bench::RandomChain(count, tessaly::bench::kSequenceLength, 11);
-    SilentDialogs dialogs;
+    tessaly::bench::SilentDialogs dialogs;
     tessaly::ui::TessalyWindows windows(dialogs);
     for (auto _ : state) {
         windows.MapForm().ShowMap({.regions = regions, .length = tessaly::bench::kSequenceLength});

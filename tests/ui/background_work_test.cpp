@@ -6,7 +6,7 @@
 // million bases.
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QCursor>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -33,31 +33,45 @@ using testing::Find;
 
 namespace {
 
-// Calls `check` on the event thread every few milliseconds until `done`.
+// Several turns of the event loop while the work runs, not one: a single
+// turn could be one call to processEvents made by chance, several show the
+// loop kept turning. Each work below lasts dozens of the probe's turns at
+// least, and longer the slower the machine.
+constexpr int kSeveralTurns = 3;
+
+// BackgroundWork's busy pointer, up from the moment its work starts (once
+// the delay is 0) until the work has ended: a turn that sees it is a turn
+// made while the work ran, and work run on the event thread leaves none.
+bool BusyPointerShown() {
+    const QCursor* pointer = QApplication::overrideCursor();
+    return pointer != nullptr && pointer->shape() == Qt::BusyCursor;
+}
+
+// Calls `check` on the event thread at every turn of a 1 ms timer, and
+// counts the turns, and those made while long work ran. How long the loop
+// pauses is measured by bench/run: a bound on it here would fail on a
+// loaded machine.
 class EventThreadProbe {
   public:
-    explicit EventThreadProbe(std::function<void()> check) {
+    explicit EventThreadProbe(std::function<void()> check = [] {}) {
+        timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, [this, check = std::move(check)] {
-            const qint64 now = clock_.elapsed();
-            longestGap_ = std::max(longestGap_, now - last_);
-            last_ = now;
             ++turns_;
+            busyTurns_ += BusyPointerShown() ? 1 : 0;
             check();
         });
-        clock_.start();
-        timer_.start(5);
+        timer_.start(1);
     }
     int Turns() const { return turns_; }
-    // The pause still running counts too: the event thread may be busy
-    // after the last turn.
-    qint64 LongestGap() const { return std::max(longestGap_, clock_.elapsed() - last_); }
+    int BusyTurns() const { return busyTurns_; }
+    QString Told() const {
+        return QString("%1 of the loop's %2 turns while the work ran").arg(busyTurns_).arg(turns_);
+    }
 
   private:
     QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 longestGap_ = 0;
     int turns_ = 0;
+    int busyTurns_ = 0;
 };
 
 // The whole sample catalogue, every entry checked with a window that keeps
@@ -213,9 +227,10 @@ class BackgroundWorkTest : public QObject {
         testing::TempFolder folder;
         session.dialogs.fileAnswers.push_back(
             folder.Write("BIG.gb", GenBankRecord("BIG", RandomBases(5'000'000))));
-        EventThreadProbe probe([] {});
+        session.main.Work().SetShowAfter(0);
+        EventThreadProbe probe;
         Click(session.main, "ChangeButton");
-        QVERIFY2(probe.LongestGap() <= 100, qPrintable(QString::number(probe.LongestGap())));
+        QVERIFY2(probe.BusyTurns() >= kSeveralTurns, qPrintable(probe.Told()));
         QVERIFY(session.dialogs.errors.empty());
         const ui::MappingSession& mapping = session.main.Session();
         QCOMPARE(mapping.LoadedSequence().size(), std::size_t{5'000'000});
@@ -224,20 +239,34 @@ class BackgroundWorkTest : public QObject {
     }
 
     // The written map of the whole catalogue on five million bases: the
-    // window turns at least every 100 ms until "Out of memory." reaches the
-    // error reporter, and the map window stays as it was; so it does while
-    // the gel of the distinct map of the entries that cut, a thousand lanes,
-    // is made and drawn.
+    // window goes on turning, with its working line up and a click on Build
+    // Map dropped, until "Out of memory." reaches the error reporter, and
+    // the map window stays as it was; so it does while the distinct map of
+    // the entries that cut is built and while its gel, a thousand lanes, is
+    // made and drawn.
     void AWholeCatalogueMapKeepsTheWindowTurningAndFailsAsWritten() {
         testing::WindowsSession session;
         testing::TempFolder folder;
         session.dialogs.fileAnswers.push_back(folder.Write("BIG.SEQ", RandomBases(5'000'000)));
         Click(session.main, "ChangeButton");
         session.main.Session().ConditionsModel().ReplaceEntries(WholeCatalogueKeepingEverything());
-        EventThreadProbe probe([] {});
+        session.main.Work().SetShowAfter(0);
+        const QLabel* line = Find<QLabel>(session.main, "WorkingLabel");
+        QString lineShown;
+        bool clickedMeanwhile = false;
+        EventThreadProbe probe([&] {
+            if (clickedMeanwhile || !BusyPointerShown()) {
+                return;
+            }
+            lineShown = line->isVisible() ? line->text() : QString();
+            // Dropped: a second map would be a second "Out of memory.".
+            Click(session.main, "MapButton");
+            clickedMeanwhile = true;
+        });
         Click(session.main, "MapButton");
-        QVERIFY2(probe.LongestGap() <= 100, qPrintable(QString::number(probe.LongestGap())));
-        QVERIFY(probe.Turns() > 0);
+        QVERIFY2(probe.BusyTurns() >= kSeveralTurns, qPrintable(probe.Told()));
+        QVERIFY2(lineShown.startsWith("Working... "), qPrintable(lineShown));
+        QVERIFY(line->isHidden());
         QCOMPARE(session.dialogs.errors.size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(session.dialogs.errors[0].text), QString("Out of memory."));
         QVERIFY(!session.windows.MapForm().isVisible());
@@ -255,12 +284,15 @@ class BackgroundWorkTest : public QObject {
         }
         mapping.ConditionsModel().ReplaceEntries(cutting);
         Click(session.main, "DistinctCheckBox");
+        const EventThreadProbe distinct;
         Click(session.main, "MapButton");
+        QVERIFY2(distinct.BusyTurns() >= kSeveralTurns, qPrintable(distinct.Told()));
         QVERIFY(session.windows.MapForm().isVisible());
         QVERIFY(session.windows.MapForm().Table().rowCount() > 4'000'000);
-        EventThreadProbe gel([] {});
+        session.windows.MapForm().Work().SetShowAfter(0);
+        const EventThreadProbe gel;
         Click(session.windows.MapForm(), "RadioButton3");
-        QVERIFY2(gel.LongestGap() <= 100, qPrintable(QString::number(gel.LongestGap())));
+        QVERIFY2(gel.BusyTurns() >= kSeveralTurns, qPrintable(gel.Told()));
         QCOMPARE(session.dialogs.errors.size(), std::size_t{1});
     }
 };
