@@ -59,17 +59,19 @@ std::vector<EntryJob> JobsOf(const ConditionsList& conditions) {
 // fragments go through the sweep's memory in order anyway.
 class GatheredSweep {
   public:
-    explicit GatheredSweep(int32_t n) : sweep_(n), n_(n) {
+    explicit GatheredSweep(int32_t n) : sweep_(n), n_(n), gathers_(n >= kShortestGatheredSweep) {
         // An entry gathered adds fewer fragments than one a line, and one
         // for the closing fragment's split: the room never grows.
-        fragments_.reserve(kFragmentsSweptTogether + static_cast<std::size_t>(n / kPositionsALine) +
-                           2);
+        if (gathers_) {
+            fragments_.reserve(kFragmentsSweptTogether +
+                               static_cast<std::size_t>(n / kPositionsALine) + 2);
+        }
     }
 
     // Takes the entry's passing fragments; returns whether any passes.
     bool Add(const PositionTable& positions, const EntryJob& job) {
         bool passes = false;
-        if (positions.Count() >= n_ / kPositionsALine) {
+        if (!gathers_ || positions.Count() >= n_ / kPositionsALine) {
             sweep_.Add(
                 [&](auto visit) {
                     ForEachPassingFragment(positions, n_, job.window, [&](const Region& fragment) {
@@ -103,6 +105,10 @@ class GatheredSweep {
     // About 1 MB of fragments a thread, held beside the map's memory: each
     // line of the sweep's memory is then read once for several of them.
     static constexpr std::size_t kFragmentsSweptTogether = std::size_t{1} << 17;
+    // A sweep of fewer positions (a byte each) stays in the nearer caches,
+    // where each entry's fragments may as well be swept at once: gathering
+    // them would only cost the room.
+    static constexpr int32_t kShortestGatheredSweep = int32_t{1} << 19;
 
     struct Run {
         std::size_t from;
@@ -123,6 +129,7 @@ class GatheredSweep {
 
     MeetSweep sweep_;
     int32_t n_;
+    bool gathers_;
     std::vector<Region> fragments_;
     std::vector<Run> runs_;
 };
@@ -178,8 +185,11 @@ RegionList BuildDistinctMap(const Sequence& sequence, const ConditionsList& cond
     }
     // The search's tables, freed in every size from both threads, would
     // otherwise stay with the process beneath the regions (a whole-catalogue
-    // map of 5 Mb peaked about 10 MB higher).
-    GiveBackFreedMemory();
+    // map of 5 Mb peaked about 10 MB higher). A short sequence's are small,
+    // and the regions may as well reuse them.
+    if (sequence.size() >= kBasesWorthTwoThreads) {
+        GiveBackFreedMemory();
+    }
     RegionList regions;
     regions.reserve(static_cast<std::size_t>(count));
     sweep.ForEachRegion([&](const Region& region) { regions.push_back(region); });

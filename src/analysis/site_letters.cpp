@@ -55,10 +55,16 @@ void FindWithManyWords(const SiteLetters& letters, std::string_view sequence,
 SiteLetters::SiteLetters(std::string_view site)
     : length_(site.size()), words_((site.size() + kWordBits - 1) / kWordBits) {
     masks_.assign(256 * words_, 0);
+    // A letter accepts itself and, as a code, the bases it stands for: no
+    // other byte, so those few are all there is to mark.
+    static constexpr unsigned char kBases[] = {'A', 'C', 'G', 'T'};
     for (std::size_t k = 0; k < length_; ++k) {
-        for (int byte = 0; byte < 256; ++byte) {
-            if (SiteLetterAccepts(site[k], static_cast<char>(byte))) {
-                masks_[byte * words_ + k / kWordBits] |= uint64_t{1} << (k % kWordBits);
+        const uint64_t bit = uint64_t{1} << (k % kWordBits);
+        const auto letter = static_cast<unsigned char>(site[k]);
+        masks_[letter * words_ + k / kWordBits] |= bit;
+        for (std::size_t b = 0; b < 4; ++b) {
+            if ((kIupacBases[letter] >> b) & 1) {
+                masks_[kBases[b] * words_ + k / kWordBits] |= bit;
             }
         }
     }

@@ -24,6 +24,7 @@ struct Unit {
     std::string site;
     std::optional<std::string> complement;
     std::vector<std::size_t> places;
+    bool served;  // by the word index, and so is its complement, its mirror image
 };
 
 std::vector<Unit> UnitsOf(const std::vector<std::string_view>& sites, const DigestOptions& digest) {
@@ -32,7 +33,7 @@ std::vector<Unit> UnitsOf(const std::vector<std::string_view>& sites, const Dige
     for (std::size_t i = 0; i < sites.size(); ++i) {
         const auto [at, added] = known.try_emplace(sites[i], units.size());
         if (added) {
-            Unit unit{std::string(sites[i]), std::nullopt, {}};
+            Unit unit{std::string(sites[i]), std::nullopt, {}, SiteWordIndex::Serves(sites[i])};
             if (digest.bothStrands) {
                 std::string complement = ReverseComplement(sites[i]);
                 if (complement != unit.site) {
@@ -47,7 +48,7 @@ std::vector<Unit> UnitsOf(const std::vector<std::string_view>& sites, const Dige
 }
 
 bool SuitsOnePass(const Unit& unit) {
-    return SiteWordIndex::Serves(unit.site);  // and so its complement, its mirror image
+    return unit.served;
 }
 
 // Sites too common for the word index, tested 64 starts at a time.
@@ -287,7 +288,7 @@ SiteSearchPlan PlanSiteSearch(const std::vector<std::string_view>& sites, const 
         suited += SuitsOnePass(unit) ? SearchesOf(unit) : 0;
     }
     return {.onePass = suited >= kSitesWorthOnePass && SiteWordIndex::Reads(sequence),
-            .threads = ThreadsToUse(),
+            .threads = sequence.size() >= kBasesWorthTwoThreads ? ThreadsToUse() : 1u,
             .startsPerBatch = SiteSearchPlan{}.startsPerBatch};
 }
 

@@ -27,8 +27,12 @@ struct SiteSearchPlan {
 // counting as one more), the one pass is faster than a search a site.
 inline constexpr std::size_t kSitesWorthOnePass = 80;
 
+// Below this many bases a search is over before a second thread would have
+// started and its memory been touched: one thread searches alone.
+inline constexpr std::size_t kBasesWorthTwoThreads = std::size_t{1} << 19;
+
 // The plan for the sites on this machine: one pass where it pays, two
-// threads where there are two cores.
+// threads where there are two cores and the sequence is long enough.
 SiteSearchPlan PlanSiteSearch(const std::vector<std::string_view>& sites, const Sequence& sequence,
                               const DigestOptions& digest);
 

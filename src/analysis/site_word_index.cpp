@@ -2,6 +2,7 @@
 #include "analysis/site_word_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 #include "analysis/base_set_text.h"
@@ -128,31 +129,68 @@ SiteWordIndex::SiteWordIndex(const std::vector<std::string_view>& sites) {
 void SiteWordIndex::FileSites(const std::vector<std::string_view>& sites,
                               const std::vector<bool>& acrossAGap) {
     for (const bool gap : {false, true}) {
-        WordTable& table = gap ? acrossAGap_ : inARow_;
         const WordShape& shape = gap ? kBasesAcrossAGap : kBasesInARow;
         const auto forEachFiled = [&](auto visit) {
             for (std::size_t id = 0; id < sites.size(); ++id) {
                 if (acrossAGap[id] == gap) {
                     ForEachWord(sites[id], shape, sites_[id].wordOffset,
-                                [&](uint32_t word) { visit(word, id); });
+                                [&](uint32_t word) { visit(word, static_cast<uint16_t>(id)); });
                 }
             }
         };
-        // Counted word by word, then filed in the room counted.
-        const std::size_t words = shape.WordCount();
-        table.first.assign(words + 1, 0);
-        forEachFiled([&](uint32_t word, std::size_t) { ++table.first[word + 1]; });
-        for (std::size_t word = 0; word < words; ++word) {
-            table.first[word + 1] += table.first[word];
-        }
-        table.sites.assign(table.first[words] + kSitesCopiedAtOnce, 0);
-        table.present.assign((words + 63) / 64, 0);
-        std::vector<uint32_t> filled(table.first.begin(), table.first.end() - 1);
-        forEachFiled([&](uint32_t word, std::size_t id) {
-            table.sites[filled[word]++] = static_cast<uint16_t>(id);
-            table.present[word / 64] |= uint64_t{1} << (word % 64);
-        });
+        // Every position looks its word in a row up; few sites are filed
+        // across a gap, and their words are looked up only where present.
+        WordTable& table = gap ? acrossAGap_ : inARow_;
+        table.sparse = gap;
+        FileInto(table, shape.WordCount(), forEachFiled);
     }
+}
+
+uint32_t SiteWordIndex::WordTable::SlotOf(uint32_t word) const {
+    if (!sparse) {
+        return word;
+    }
+    const uint64_t below = (uint64_t{1} << (word % 64)) - 1;
+    return presentBefore[word / 64] +
+           static_cast<uint32_t>(std::popcount(present[word / 64] & below));
+}
+
+template <typename ForEachFiled>
+void SiteWordIndex::FileInto(WordTable& table, std::size_t words,
+                             const ForEachFiled& forEachFiled) {
+    table.present.assign((words + 63) / 64, 0);
+    const auto mark = [&](uint32_t word) {
+        table.present[word / 64] |= uint64_t{1} << (word % 64);
+    };
+    std::size_t slots = words;
+    if (table.sparse) {
+        // A sparse table's slots are known once every word present is.
+        forEachFiled([&](uint32_t word, uint16_t) { mark(word); });
+        table.presentBefore.assign(table.present.size(), 0);
+        uint32_t before = 0;
+        for (std::size_t block = 0; block < table.present.size(); ++block) {
+            table.presentBefore[block] = before;
+            before += static_cast<uint32_t>(std::popcount(table.present[block]));
+        }
+        slots = before;
+    }
+    // Counted slot by slot, each slot's count summed into where it ends;
+    // each site then goes in just before its slot's end, which moves down,
+    // so that every slot's end comes to be its beginning.
+    table.first.assign(slots + 1, 0);
+    forEachFiled([&](uint32_t word, uint16_t) {
+        mark(word);
+        ++table.first[table.SlotOf(word)];
+    });
+    uint32_t filed = 0;
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+        filed += table.first[slot];
+        table.first[slot] = filed;
+    }
+    table.first[slots] = filed;
+    table.sites.assign(filed + kSitesCopiedAtOnce, 0);
+    forEachFiled(
+        [&](uint32_t word, uint16_t id) { table.sites[--table.first[table.SlotOf(word)]] = id; });
 }
 
 // The candidates of a stretch of the sequence: the sites its words name,
@@ -195,7 +233,8 @@ class SiteWordIndex::Round {
             // Few sites are filed across a gap: most of its words name none.
             const uint32_t gapped = WordAcrossAGap(words);
             if (((present[gapped / 64] >> (gapped % 64)) & 1) != 0) [[unlikely]] {
-                for (uint32_t i = gaps.first[gapped]; i < gaps.first[gapped + 1]; ++i) {
+                const uint32_t slot = gaps.SlotOf(gapped);
+                for (uint32_t i = gaps.first[slot]; i < gaps.first[slot + 1]; ++i) {
                     positions[gathered] = position;
                     sites[gathered++] = gaps.sites[i];
                 }
@@ -346,7 +385,11 @@ void SiteWordIndex::FindChecked(const uint8_t* sets, int64_t n, int64_t from, in
         for (const bool gap : {false, true}) {
             const WordTable& table = gap ? acrossAGap_ : inARow_;
             const uint32_t word = gap ? WordAcrossAGap(read) : WordInARow(read);
-            for (uint32_t i = table.first[word]; i < table.first[word + 1]; ++i) {
+            if (!table.Present(word)) {
+                continue;
+            }
+            const uint32_t slot = table.SlotOf(word);
+            for (uint32_t i = table.first[slot]; i < table.first[slot + 1]; ++i) {
                 const IndexedSite& site = sites_[table.sites[i]];
                 const int64_t start = at - site.wordOffset;
                 if (start >= 0 && start < n) {

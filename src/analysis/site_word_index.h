@@ -69,13 +69,22 @@ class SiteWordIndex {
         int32_t wordOffset;
         int32_t length;
     };
-    // The sites filed under each word of one shape: those of word w are
-    // sites[first[w] .. first[w + 1]), followed by room for whole-group
-    // reads; `present` has bit w set where there are any.
+    // The sites filed under each word of one shape: those of the word in
+    // slot k are sites[first[k] .. first[k + 1]), followed by room for
+    // whole-group reads; `present` has bit w set where word w has any. A
+    // dense table gives every word its own slot, for a look-up with no
+    // test; a sparse one only the words present, in order, so that its
+    // room grows with the sites rather than with the words of its shape.
     struct WordTable {
+        bool sparse = false;
         std::vector<uint32_t> first;
         std::vector<uint16_t> sites;
         std::vector<uint64_t> present;
+        std::vector<uint32_t> presentBefore;  // sparse: words present before each 64
+
+        bool Present(uint32_t word) const { return ((present[word / 64] >> (word % 64)) & 1) != 0; }
+        // The slot of a word that is present (of any word, when dense).
+        uint32_t SlotOf(uint32_t word) const;
     };
     class Round;
 
@@ -86,6 +95,8 @@ class SiteWordIndex {
                      StartWriters& writers) const;
 
     void FileSites(const std::vector<std::string_view>& sites, const std::vector<bool>& acrossAGap);
+    template <typename ForEachFiled>
+    static void FileInto(WordTable& table, std::size_t words, const ForEachFiled& forEachFiled);
 
     std::vector<IndexedSite> sites_;
     std::vector<double> shares_;  // each site's, of a random sequence's starts

@@ -2,6 +2,7 @@
 #include "analysis/site_words.h"
 
 #include <bit>
+#include <vector>
 
 #include "analysis/iupac.h"
 
@@ -25,10 +26,18 @@ double ShareOfStarts(std::string_view site) {
 WordPlace MostSelectivePlace(std::string_view site, const WordShape& shape) {
     // How many bases each set of them holds.
     static constexpr uint8_t kBasesIn[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    // Each letter's count of bases, from a word's span before the site to
+    // a span beyond it, looked up once rather than at every place.
+    const auto length = static_cast<int32_t>(site.size());
+    const int32_t span = shape.Span();
+    std::vector<uint8_t> counts(static_cast<std::size_t>(length + 2 * span), 4);
+    for (int32_t k = 0; k < length; ++k) {
+        counts[static_cast<std::size_t>(k + span)] = kBasesIn[LetterBases(site, k)];
+    }
     const auto wordsAt = [&](int32_t offset) {
         uint64_t words = 1;
         for (std::size_t k = 0; k < shape.letters; ++k) {
-            words *= kBasesIn[LetterBases(site, offset + shape.offsets[k])];
+            words *= counts[static_cast<std::size_t>(offset + shape.offsets[k] + span)];
         }
         return words;
     };
@@ -41,10 +50,10 @@ WordPlace MostSelectivePlace(std::string_view site, const WordShape& shape) {
             best = {offset, words};
         }
     };
-    for (int32_t offset = 1; offset < static_cast<int32_t>(site.size()); ++offset) {
+    for (int32_t offset = 1; offset < length; ++offset) {
         consider(offset);
     }
-    for (int32_t offset = -1; offset > -shape.Span(); --offset) {
+    for (int32_t offset = -1; offset > -span; --offset) {
         consider(offset);
     }
     return best;

@@ -88,8 +88,9 @@ TEST(MeetSweepTest, TheDistinctMapOfManySparseEntriesIsTheirSweepOneAfterAnother
     std::mt19937 random(99);
     const Sequence sequence = testing::RandomBases(random, 700'000);
     const auto n = static_cast<int32_t>(sequence.size());
-    // Four-base sites, each cutting some 2,700 times, all gathered, and
-    // together more fragments than one group holds.
+    // Long enough to be searched and swept on two threads, the sparse
+    // entries gathered; four-base sites, each cutting some 2,700 times, all
+    // gathered, and together more fragments than one group holds.
     const char* const sites[] = {"GATC", "GGCC", "CCGG", "AGCT", "TCGA", "GCGC",
                                  "ACGT", "CATG", "GTAC", "TTAA", "AATT", "CTAG"};
     // Most let every fragment through, so that the map keeps many regions;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/iupac.h"
+#include "analysis/site_letters.h"
 #include "support/oracles.h"
 
 namespace tessaly {
@@ -70,6 +72,26 @@ TEST(FindSitesTest, FillsCountPositionsAndClosingEntry) {
     PositionTable table;
     FindSites("GAAT", "ATCGGA", table);  // the default kernel
     EXPECT_EQ(table.entries, (std::vector<int64_t>{1, 5, 11}));
+}
+
+TEST(SiteLettersTest, EachLetterAcceptsExactlyTheBytesTheLetterRuleSays) {
+    // Every byte as a site letter, in the first word of masks and across
+    // the boundary of the next, against every byte of a sequence.
+    std::string site(130, 'A');
+    for (int letter = 0; letter < 256; ++letter) {
+        for (const std::size_t k : {std::size_t{0}, std::size_t{63}, std::size_t{64}}) {
+            site[k] = static_cast<char>(letter);
+        }
+        const SiteLetters letters(site);
+        for (int byte = 0; byte < 256; ++byte) {
+            const bool accepts =
+                SiteLetterAccepts(static_cast<char>(letter), static_cast<char>(byte));
+            for (const std::size_t k : {std::size_t{0}, std::size_t{63}, std::size_t{64}}) {
+                ASSERT_EQ(letters.Accepts(k, static_cast<unsigned char>(byte)), accepts)
+                    << "letter " << letter << " at " << k << ", byte " << byte;
+            }
+        }
+    }
 }
 
 TEST(FindSitesTest, AReusedTableHoldsOnlyTheLatestSearch) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
+#include <cstdint>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -12,6 +14,8 @@
 
 #include "analysis/site_tables.h"
 #include "analysis/site_word_index.h"
+#include "analysis/site_words.h"
+#include "analysis/two_threads.h"
 #include "support/oracles.h"
 
 namespace tessaly {
@@ -167,6 +171,42 @@ TEST(SiteWordIndexTest, SitesWhoseWordBeginsBeforeThemAreFoundAtPositionsOneAndT
     }
 }
 
+TEST(SiteWordsTest, TheMostSelectivePlaceIsTheFirstOfTheFewestWordsTriedPlaceByPlace) {
+    std::mt19937 random(8);
+    std::uniform_int_distribution<std::size_t> length(1, 40);
+    const Sequence sequence = testing::RepetitiveBases(random, 3000);
+    for (int round = 0; round < 2000; ++round) {
+        const std::string site = round % 2 == 0
+                                     ? testing::RandomSite(random, sequence, length(random))
+                                     : testing::SitesAtTheEnds(random, sequence, 40).front();
+        for (const WordShape& shape : {kBasesInARow, kBasesAcrossAGap}) {
+            // Each place the word may lie, nearest after the first letter,
+            // then nearest before it, counting the words its letters accept.
+            std::vector<int32_t> places;
+            for (int32_t offset = 0; offset < static_cast<int32_t>(site.size()); ++offset) {
+                places.push_back(offset);
+            }
+            for (int32_t offset = -1; offset > -shape.Span(); --offset) {
+                places.push_back(offset);
+            }
+            WordPlace plain{0, UINT64_MAX};
+            for (const int32_t offset : places) {
+                uint64_t words = 1;
+                for (std::size_t k = 0; k < shape.letters; ++k) {
+                    words *= static_cast<uint64_t>(
+                        std::popcount(LetterBases(site, offset + shape.offsets[k])));
+                }
+                if (words < plain.words) {
+                    plain = {offset, words};
+                }
+            }
+            const WordPlace found = MostSelectivePlace(site, shape);
+            ASSERT_EQ(found.offset, plain.offset) << site;
+            ASSERT_EQ(found.words, plain.words) << site;
+        }
+    }
+}
+
 TEST(SiteWordIndexTest, ServesSelectiveSitesOfTheFourBasesUpToItsLongest) {
     struct Case {
         std::string_view site;
@@ -315,6 +355,11 @@ TEST(SiteTablesTest, TheOnePassIsPlannedForManySitesOnTheFourBasesOnly) {
     withN[10] = 'N';
     views.push_back(sites.back());
     EXPECT_FALSE(PlanSiteSearch(views, withN, {}).onePass);
+    // A short sequence is searched on one thread, a long one on as many as
+    // the machine gives.
+    EXPECT_EQ(PlanSiteSearch(views, sequence, {}).threads, 1u);
+    const Sequence longer = testing::RandomBases(random, kBasesWorthTwoThreads);
+    EXPECT_EQ(PlanSiteSearch(views, longer, {}).threads, ThreadsToUse());
 }
 
 }  // namespace
