@@ -47,6 +47,38 @@ def measured(*command):
     return seconds, int(peak), run.returncode, message
 
 
+def median_seconds(command, runs):
+    """The median wall time of `runs` runs of the command, output dropped."""
+    times = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+        times.append(time.perf_counter() - start)
+    return sorted(times)[len(times) // 2]
+
+
+def small_genome_row(cli, results):
+    """The whole catalogue's distinct map of a chloroplast-sized molecule as a
+    whole process, against one entry's cut count on the same file, the two
+    run in turns so that the machine's load falls on both alike."""
+    sequence = os.path.join(results, "random-154478.seq")
+    conditions = os.path.join(results, "random-154478.rfl")
+    one = os.path.join(results, "one-entry.txt")
+    with open(one, "w", newline="") as f:
+        f.write("EcoRI\r\nGAATTC\r\n")
+    whole, single = [], []
+    for _ in range(5):
+        whole.append(median_seconds(
+            [cli, "map", sequence, conditions, "--distinct", "-o", "/dev/null"], 10))
+        single.append(median_seconds([cli, "cuts", sequence, one], 10))
+    ours, reference = sorted(whole)[2], sorted(single)[2]
+    print("| small genome, as a whole process | time | reference (same run) | ratio |")
+    print("|---|---|---|---|")
+    print(f"| map --distinct, every cutting REBASE entry, 154,478 bases, report to /dev/null "
+          f"| {ours * 1000:.1f} ms | one entry's cuts on the same file: {reference * 1000:.1f} ms "
+          f"| {ours / reference:.2f}x |")
+
+
 def main():
     build, results, examples = sys.argv[1:4]
     cli = os.path.join(build, "src", "tessaly-cli")
@@ -77,6 +109,8 @@ def main():
         print(f"| {length:,} bases, {cutting} entries | {ours:.3f} s | {ourPeak / 1024:.1f} MB "
               f"(sequence file {sequenceMb:.1f} MB) | {unsaved:.3f} s | {theirs:.2f} s "
               f"| {theirPeak / 1024:.0f} MB | {theirs / ours:.0f}x, {theirs / unsaved:.0f}x |")
+    print()
+    small_genome_row(cli, results)
     print()
     gatc = os.path.join(results, "gatc200.rfl")
     with open(gatc, "w", newline="") as f:
