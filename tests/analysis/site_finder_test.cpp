@@ -187,6 +187,34 @@ TEST(FindSitesTest, TheBaseBitmapsAgreeWithTheLetterByLetterSearch) {
     }
 }
 
+TEST(FindSitesTest, EveryKernelAndTheBitmapsAgreeOnRepeatsAndAtTheEnds) {
+    // Runs of one base, tandem repeats and motifs with changes, where a
+    // site matches at turn after turn; sites that occur at positions 1 and
+    // 2 and across the origin.
+    std::mt19937 random(32);
+    std::uniform_int_distribution<std::size_t> sequenceLength(1024, 4000);
+    const auto kernels = AvailableKernels();
+    for (int round = 0; round < 60; ++round) {
+        const Sequence sequence = testing::RepetitiveBases(random, sequenceLength(random));
+        const auto bitmaps = BaseBitmaps::Build(sequence);
+        ASSERT_TRUE(bitmaps.has_value());
+        for (const std::string& site :
+             testing::SitesAtTheEnds(random, sequence, BaseBitmaps::kLongestSite)) {
+            const std::vector<int64_t> expected = PlainTable(site, sequence);
+            for (SearchKernel kernel : kernels) {
+                ASSERT_EQ(TableOf(kernel, site, sequence), expected)
+                    << NameOf(kernel) << ": site " << site << " in " << sequence;
+            }
+            for (VectorLevel level : AvailableVectorLevels()) {
+                PositionTable table;
+                FindSitesUsing(level, site, *bitmaps, sequence, table);
+                ASSERT_EQ(table.entries, expected)
+                    << "level " << static_cast<int>(level) << ": site " << site;
+            }
+        }
+    }
+}
+
 TEST(FindSitesTest, BaseBitmapsAreBuiltOnlyForLongSequencesOfTheFourBases) {
     std::mt19937 random(5);
     EXPECT_FALSE(BaseBitmaps::Build(testing::RandomBases(random, 1023)).has_value());
