@@ -21,6 +21,10 @@ namespace {
 // A site filed under more than one word in this many matches nearly
 // everywhere its word does: the set scan serves it better.
 constexpr uint64_t kWordsPerWordOfASite = 16;
+// Where fewer than one word in this many names a site, most positions find
+// none: the words are then looked up only where present, and the table
+// holds room for those alone.
+constexpr std::size_t kWordsPerWordPresent = 16;
 // The sites of a word are copied this many at a time, with no test of how
 // many there are; a word with more takes a second step.
 constexpr std::size_t kSitesCopiedAtOnce = 4;
@@ -138,11 +142,9 @@ void SiteWordIndex::FileSites(const std::vector<std::string_view>& sites,
                 }
             }
         };
-        // Every position looks its word in a row up; few sites are filed
-        // across a gap, and their words are looked up only where present.
-        WordTable& table = gap ? acrossAGap_ : inARow_;
-        table.sparse = gap;
-        FileInto(table, shape.WordCount(), forEachFiled);
+        // Few sites are filed across a gap, and their words are looked up
+        // only where present; so are the words in a row of a few sites.
+        FileInto(gap ? acrossAGap_ : inARow_, shape.WordCount(), gap, forEachFiled);
     }
 }
 
@@ -156,16 +158,19 @@ uint32_t SiteWordIndex::WordTable::SlotOf(uint32_t word) const {
 }
 
 template <typename ForEachFiled>
-void SiteWordIndex::FileInto(WordTable& table, std::size_t words,
+void SiteWordIndex::FileInto(WordTable& table, std::size_t words, bool sparse,
                              const ForEachFiled& forEachFiled) {
     table.present.assign((words + 63) / 64, 0);
-    const auto mark = [&](uint32_t word) {
-        table.present[word / 64] |= uint64_t{1} << (word % 64);
-    };
+    forEachFiled(
+        [&](uint32_t word, uint16_t) { table.present[word / 64] |= uint64_t{1} << (word % 64); });
+    std::size_t present = 0;
+    for (const uint64_t block : table.present) {
+        present += static_cast<std::size_t>(std::popcount(block));
+    }
+    table.sparse = sparse || present * kWordsPerWordPresent < words;
     std::size_t slots = words;
     if (table.sparse) {
         // A sparse table's slots are known once every word present is.
-        forEachFiled([&](uint32_t word, uint16_t) { mark(word); });
         table.presentBefore.assign(table.present.size(), 0);
         uint32_t before = 0;
         for (std::size_t block = 0; block < table.present.size(); ++block) {
@@ -178,10 +183,7 @@ void SiteWordIndex::FileInto(WordTable& table, std::size_t words,
     // each site then goes in just before its slot's end, which moves down,
     // so that every slot's end comes to be its beginning.
     table.first.assign(slots + 1, 0);
-    forEachFiled([&](uint32_t word, uint16_t) {
-        mark(word);
-        ++table.first[table.SlotOf(word)];
-    });
+    forEachFiled([&](uint32_t word, uint16_t) { ++table.first[table.SlotOf(word)]; });
     uint32_t filed = 0;
     for (std::size_t slot = 0; slot < slots; ++slot) {
         filed += table.first[slot];
@@ -210,9 +212,19 @@ class SiteWordIndex::Round {
     // Gathers and tests the candidates of the positions from..to, reading
     // the bases on from `read`, which holds the fifteen before `from` + 15.
     void Scan(int64_t from, int64_t to, uint32_t& read) {
+        if (index_.inARow_.sparse) {
+            ScanWith<true>(from, to, read);
+        } else {
+            ScanWith<false>(from, to, read);
+        }
+    }
+
+    template <bool kSparseRows>
+    void ScanWith(int64_t from, int64_t to, uint32_t& read) {
         const uint8_t* text = text_;
-        const uint32_t* first = index_.inARow_.first.data();
-        const uint16_t* filed = index_.inARow_.sites.data();
+        const WordTable& rows = index_.inARow_;
+        const uint32_t* first = rows.first.data();
+        const uint16_t* filed = rows.sites.data();
         const WordTable& gaps = index_.acrossAGap_;
         const uint64_t* present = gaps.present.data();
         uint32_t* positions = positions_.data();
@@ -222,14 +234,24 @@ class SiteWordIndex::Round {
         const auto take = [&](uint32_t words, int64_t at) {
             const auto position = static_cast<uint32_t>(at);
             const uint32_t inARow = WordInARow(words);
-            const uint32_t begin = first[inARow];
-            const uint32_t count = first[inARow + 1] - begin;
-            CopyFour(filed + begin, position, positions + gathered, sites + gathered);
-            for (uint32_t k = kSitesCopiedAtOnce; k < count; ++k) {
-                positions[gathered + k] = position;
-                sites[gathered + k] = filed[begin + k];
+            if constexpr (kSparseRows) {
+                if (rows.Present(inARow)) [[unlikely]] {
+                    const uint32_t slot = rows.SlotOf(inARow);
+                    for (uint32_t i = first[slot]; i < first[slot + 1]; ++i) {
+                        positions[gathered] = position;
+                        sites[gathered++] = filed[i];
+                    }
+                }
+            } else {
+                const uint32_t begin = first[inARow];
+                const uint32_t count = first[inARow + 1] - begin;
+                CopyFour(filed + begin, position, positions + gathered, sites + gathered);
+                for (uint32_t k = kSitesCopiedAtOnce; k < count; ++k) {
+                    positions[gathered + k] = position;
+                    sites[gathered + k] = filed[begin + k];
+                }
+                gathered += count;
             }
-            gathered += count;
             // Few sites are filed across a gap: most of its words name none.
             const uint32_t gapped = WordAcrossAGap(words);
             if (((present[gapped / 64] >> (gapped % 64)) & 1) != 0) [[unlikely]] {

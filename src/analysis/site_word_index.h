@@ -57,6 +57,9 @@ class SiteWordIndex {
     // pass over the sequence, rather than Reads and then TextFor.
     static std::optional<BaseSetText> TextIfReads(const Sequence& sequence);
     int64_t WordPositions(int64_t n) const { return n + mostAfter_; }
+    // Whether the words in a row are looked up only where present, as for
+    // few sites; a catalogue's are looked up everywhere without a test.
+    bool LooksUpWordsInARowWherePresent() const { return inARow_.sparse; }
     void FindBetween(const BaseSetText& text, int64_t n, int64_t from, int64_t to,
                      const std::vector<std::vector<int64_t>*>& starts) const;
 
@@ -96,7 +99,8 @@ class SiteWordIndex {
 
     void FileSites(const std::vector<std::string_view>& sites, const std::vector<bool>& acrossAGap);
     template <typename ForEachFiled>
-    static void FileInto(WordTable& table, std::size_t words, const ForEachFiled& forEachFiled);
+    static void FileInto(WordTable& table, std::size_t words, bool sparse,
+                         const ForEachFiled& forEachFiled);
 
     std::vector<IndexedSite> sites_;
     std::vector<double> shares_;  // each site's, of a random sequence's starts

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/site_tables.h"
@@ -204,6 +205,21 @@ TEST(SiteWordsTest, TheMostSelectivePlaceIsTheFirstOfTheFewestWordsTriedPlaceByP
             ASSERT_EQ(found.offset, plain.offset) << site;
             ASSERT_EQ(found.words, plain.words) << site;
         }
+    }
+}
+
+TEST(SiteWordIndexTest, LooksUpTheWordsOfFewSitesWherePresentAndOfACatalogueEverywhere) {
+    std::mt19937 random(600);
+    const Sequence sequence = testing::RepetitiveBases(random, 6000);
+    std::vector<std::string> catalogue;
+    for (int s = 0; s < 600; ++s) {
+        catalogue.push_back(testing::RandomBases(random, 6));
+    }
+    const std::vector<std::string> few{catalogue[0], catalogue[1], "TCBBBBBTTBBBBBBBBBBBBBBB"};
+    for (const auto& [sites, wherePresent] : {std::pair{few, true}, std::pair{catalogue, false}}) {
+        const std::vector<std::string_view> views(sites.begin(), sites.end());
+        EXPECT_EQ(SiteWordIndex(views).LooksUpWordsInARowWherePresent(), wherePresent);
+        ExpectThePlainStartsInOnePass(sites, sequence, {0, 3001});
     }
 }
 
