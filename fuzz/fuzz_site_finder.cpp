@@ -5,11 +5,15 @@
 // tests/support/oracles.h, on one table reused from call to call.
 //
 // Input: a mode byte, the site's length, an offset, one byte per site
-// letter, then the sequence, four bases a byte. Mode bits 0-1 may extend
-// the sequence to 1024 bases or more, where the bitmaps and whole vector
-// blocks come into play; bit 2 makes the site a copy of the sequence from
-// the offset on, so that it occurs, except for the letters whose byte is 160
-// or more, which are taken from the letter table.
+// letter, then the sequence, four bases a byte, of which the first
+// kMostSequenceBytes are read. Mode bits 0-1 may extend the sequence to
+// 1024 bases or more (at most 3071), where the bitmaps, the one pass and
+// whole vector blocks come into play; bit 2 makes the site a copy of the
+// sequence from the offset on, so that it occurs, except for the letters
+// whose byte is 160 or more, which are taken from the letter table. Bits
+// 3-4 and 5-6 choose the kernel and the bitmaps' vector level held to the
+// plain search besides the default entry points: each input pays for one
+// of each, and the inputs between them try them all.
 
 #include <algorithm>
 #include <optional>
@@ -32,6 +36,9 @@ using tessaly::fuzzing::InputBytes;
 using tessaly::fuzzing::Quoted;
 
 constexpr char kBases[] = "ACGT";
+
+// Longer sequences find nothing new and cost every search they pass through.
+constexpr std::size_t kMostSequenceBytes = 512;
 
 // The IUPAC codes, with the plain bases twice as likely, and a few letters
 // that accept nothing but themselves.
@@ -57,7 +64,7 @@ Sequence Extend(const Sequence& bases, std::size_t length) {
     Sequence sequence(length, 'A');
     for (std::size_t i = 0; i < length; ++i) {
         const char base = bases[i % bases.size()];
-        const auto index = static_cast<std::size_t>(std::string_view(kBases).find(base));
+        const std::size_t index = base == 'A' ? 0 : base == 'C' ? 1 : base == 'G' ? 2 : 3;
         sequence[i] = kBases[(index + i / bases.size()) % 4];
     }
     return sequence;
@@ -89,11 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::size_t length = lengthByte < 224 ? lengthByte % 24 : input.Number(24, 300);
     const uint32_t offset = input.Number(0, 65535);
     const std::string_view siteBytes = input.Take(length);
-    Sequence sequence = DecodeBases(input.Rest());
+    Sequence sequence = DecodeBases(input.Take(kMostSequenceBytes));
     if ((mode & 3) == 1) {
         sequence = Extend(sequence, 1024 + (offset % 1024));
     } else if ((mode & 3) == 3) {
-        sequence = Extend(sequence, 1024 + offset % 4096);
+        sequence = Extend(sequence, 1024 + offset % 2048);
     }
 
     std::string site(length, 'A');
@@ -115,11 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Compare("FindSites", table, expected, site, sequence);
     tessaly::FindSites(site, sequence, nullptr, table);
     Compare("FindSites without bitmaps", table, expected, site, sequence);
-    for (tessaly::SearchKernel kernel : tessaly::AvailableKernels()) {
-        tessaly::FindSitesUsing(kernel, site, sequence, table);
-        Compare(("kernel " + std::to_string(static_cast<int>(kernel))).c_str(), table, expected,
-                site, sequence);
-    }
+    const std::vector<tessaly::SearchKernel> kernels = tessaly::AvailableKernels();
+    const tessaly::SearchKernel kernel = kernels[((mode >> 3) & 3) % kernels.size()];
+    tessaly::FindSitesUsing(kernel, site, sequence, table);
+    Compare(("kernel " + std::to_string(static_cast<int>(kernel))).c_str(), table, expected, site,
+            sequence);
 
     if (tessaly::SiteWordIndex::Reads(sequence) && tessaly::SiteWordIndex::Serves(site)) {
         // Beside its reverse complement, whose words share the index; the
@@ -148,11 +155,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     tessaly::FindSites(site, sequence, &*bitmaps, table);
     Compare("FindSites with bitmaps", table, expected, site, sequence);
     if (site.size() <= BaseBitmaps::kLongestSite) {
-        for (tessaly::VectorLevel level : tessaly::AvailableVectorLevels()) {
-            tessaly::FindSitesUsing(level, site, *bitmaps, sequence, table);
-            Compare(("bitmaps at level " + std::to_string(static_cast<int>(level))).c_str(), table,
-                    expected, site, sequence);
-        }
+        const std::vector<tessaly::VectorLevel> levels = tessaly::AvailableVectorLevels();
+        const tessaly::VectorLevel level = levels[((mode >> 5) & 3) % levels.size()];
+        tessaly::FindSitesUsing(level, site, *bitmaps, sequence, table);
+        Compare(("bitmaps at level " + std::to_string(static_cast<int>(level))).c_str(), table,
+                expected, site, sequence);
     }
     return 0;
 }
