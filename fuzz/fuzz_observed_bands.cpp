@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the input as an observed-bands file against a fixed conditions list
-// and, when it is read, locates the change it tells of on a fixed short
-// molecule: whatever the bands (no size, huge ones, names of no entry), the
-// reading refuses or the search answers, and a small enough gel gets the
-// candidates of the plain model that tries every change.
+// and, when it is read, locates the change it tells of on a fixed molecule
+// in all four digests: whatever the bands (no size, huge ones, names of no
+// entry), the reading refuses or the search answers with ascending runs
+// apart inside the molecule. A gel of small bands is located on a molecule
+// short enough for the plain model that tries every change, and must get
+// exactly its candidates.
 
+#include <algorithm>
+#include <cstdint>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/change_locator.h"
@@ -14,12 +19,30 @@
 #include "domain/observed_bands.h"
 #include "files/observed_bands_file.h"
 #include "fuzz_input.h"
-#include "support/change_oracle.h"
+#include "plain_models.h"
+#include "support/oracles.h"
 
 namespace tessaly {
 namespace {
 
-const Sequence kMolecule = "GATCCATTGACGGATCAAGCTTGACCTAGGATACGTTGCAGGATCCAATGCAT";
+// GATC cut at position 1 (where a linear molecule's end cuts anyway) and
+// twice more, into two fragments of one size and a longer one; AC three
+// times, and on both strands once more, into a fragment too short for the
+// gel; long enough for the site search's widest vector kernel.
+constexpr std::string_view kMolecule = "GATCCATTGACGGATCAAGCTTGACCTAGGATACGTTGCAGGATCCAATGCAT";
+
+// In 14 bases, for the plain model, whose work grows with the square of the
+// length: GATC at 1 and 7, AC twice, and on both strands once more by the
+// GT before the second, again into a fragment too short for the gel.
+constexpr std::string_view kShortMolecule = "GATCACGATCGTAC";
+
+// The plain model tries at every place every insertion up to a little over
+// the largest band, every deletion and three base changes, each in every
+// lane: with bands up to 24 bp, still longer than the short molecule, and
+// two lanes at most it takes up to about 20 ms an input, where the longer
+// molecule with bands up to 150 bp took half a second.
+constexpr int64_t kLargestPlainBand = 24;
+constexpr std::size_t kMostPlainLanes = 2;
 
 ConditionsList Conditions() {
     return {{{"Gat", "GATC", "0", "0", true},
@@ -28,42 +51,61 @@ ConditionsList Conditions() {
             0};
 }
 
-void LocateFromBands(const std::string& bytes) {
+// Each lane's site and bands; false when the file is refused.
+bool ReadLanes(const std::string& bytes, std::vector<ReadLane>& lanes) {
     std::istringstream in(bytes);
     const ConditionsList conditions = Conditions();
     std::vector<ObservedLane> observed;
     try {
         observed = MatchObservedBands(ReadObservedBands(in), conditions, "fuzz.GEL");
     } catch (const Error&) {
-        return;  // refused, as a file naming no entry or no size must be
+        return false;  // refused, as a file naming no entry or no size must be
     }
-    std::vector<ReadLane> lanes;
-    int64_t largest = 0;
     for (const ObservedLane& lane : observed) {
         lanes.push_back(
             {conditions.entries[lane.entryIndex].site, {lane.sizes.begin(), lane.sizes.end()}});
-        for (const int32_t band : lane.sizes) {
-            largest = std::max<int64_t>(largest, band < 0 ? -int64_t{band} : band);
+    }
+    return true;
+}
+
+int64_t LargestBand(const std::vector<ReadLane>& lanes) {
+    int64_t largest = 0;
+    for (const ReadLane& lane : lanes) {
+        for (const int64_t band : lane.bands) {
+            largest = std::max(largest, band < 0 ? -band : band);
         }
     }
+    return largest;
+}
+
+void CheckRuns(const RegionList& candidates, const Sequence& molecule) {
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const Region& run = candidates[i];
+        if (run.First < 1 || run.Last > SequenceLength(molecule) || run.First > run.Last ||
+            (i > 0 && run.First <= candidates[i - 1].Last + 1)) {
+            fuzzing::Fail("the candidates are no ascending runs apart: " +
+                          fuzzing::Describe(candidates));
+        }
+    }
+}
+
+void LocateFromBands(const std::string& bytes) {
+    std::vector<ReadLane> lanes;
+    if (!ReadLanes(bytes, lanes)) {
+        return;
+    }
+    const bool plain = LargestBand(lanes) <= kLargestPlainBand && lanes.size() <= kMostPlainLanes;
+    const Sequence molecule(plain ? kShortMolecule : kMolecule);
     const BandReading reading{.toleranceMillipercent = 7'000, .smallest = 5};
     for (const DigestOptions& digest : testing::kEveryDigest) {
-        const RegionList candidates =
-            LocateChange(kMolecule, lanes, digest, reading, {}).candidates;
-        for (std::size_t i = 0; i < candidates.size(); ++i) {
-            const Region& run = candidates[i];
-            if (run.First < 1 || run.Last > static_cast<int32_t>(kMolecule.size()) ||
-                run.First > run.Last || (i > 0 && run.First <= candidates[i - 1].Last + 1)) {
-                fuzzing::Fail("the candidates are no ascending runs apart: " +
-                              fuzzing::Describe(candidates));
-            }
-        }
-        if (largest <= 150 && lanes.size() <= 2) {
-            const RegionList plain =
-                testing::PlainCandidates(kMolecule, lanes, digest, reading, {});
-            if (plain != candidates) {
+        const RegionList candidates = LocateChange(molecule, lanes, digest, reading, {}).candidates;
+        CheckRuns(candidates, molecule);
+        if (plain) {
+            const RegionList expected =
+                fuzzing::PlainChangeCandidates(molecule, lanes, digest, reading);
+            if (expected != candidates) {
                 fuzzing::Fail("the search gave " + fuzzing::Describe(candidates) +
-                              "; the plain model gives " + fuzzing::Describe(plain));
+                              "; the plain model gives " + fuzzing::Describe(expected));
             }
         }
     }

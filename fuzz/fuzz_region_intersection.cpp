@@ -3,7 +3,8 @@
 // nested loop of tests/support/oracles.h on two decoded chains, and, when the
 // mode byte is odd, a whole BuildRegions (written and distinct) to the plain
 // build on a decoded sequence and conditions list; the distinct results to
-// the plain ones with their runs of equal neighbours collapsed.
+// the plain ones with their runs of equal neighbours collapsed. The plain
+// models come through plain_models.h, built without coverage.
 
 #include <algorithm>
 #include <optional>
@@ -14,7 +15,7 @@
 #include "domain/error.h"
 #include "domain/size_rule.h"
 #include "fuzz_input.h"
-#include "support/oracles.h"
+#include "plain_models.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void CheckIntersection(InputBytes& input) {
     const std::size_t fragmentCount = input.Number(0, 40);
     const RegionList current = tessaly::fuzzing::DecodeChain(input, maxPosition, currentCount);
     const RegionList fragments = tessaly::fuzzing::DecodeChain(input, maxPosition, fragmentCount);
-    const RegionList expected = tessaly::testing::PlainIntersect(current, fragments);
+    const RegionList expected = tessaly::fuzzing::PlainIntersection(current, fragments);
 
     RegionList result = current;
     tessaly::IntersectRegions(result, fragments);
@@ -50,10 +51,10 @@ void CheckIntersection(InputBytes& input) {
     }
     RegionList distinct = current;
     tessaly::IntersectRegions(distinct, fragments, scratch, {.distinct = true});
-    if (distinct != tessaly::testing::Collapsed(expected)) {
+    if (distinct != tessaly::fuzzing::PlainCollapsed(expected)) {
         Fail("IntersectRegions (distinct) of " + Describe(current) + " and " + Describe(fragments) +
              " gave " + Describe(distinct) + ", expected " +
-             Describe(tessaly::testing::Collapsed(expected)));
+             Describe(tessaly::fuzzing::PlainCollapsed(expected)));
     }
 }
 
@@ -151,14 +152,14 @@ void CheckBuild(InputBytes& input) {
     if (failure) {
         Fail(what + " gave " + Describe(result) + ", expected the error " + Quoted(*failure));
     }
-    const RegionList expected = tessaly::testing::PlainBuildRegions(sequence, conditions);
+    const RegionList expected = tessaly::fuzzing::PlainBuild(sequence, conditions);
     if (result != expected) {
         Fail(what + " gave " + Describe(result) + ", expected " + Describe(expected));
     }
     const RegionList distinct = tessaly::BuildRegions(sequence, conditions, {.distinct = true});
-    if (distinct != tessaly::testing::Collapsed(expected)) {
+    if (distinct != tessaly::fuzzing::PlainCollapsed(expected)) {
         Fail(what + " (distinct) gave " + Describe(distinct) + ", expected " +
-             Describe(tessaly::testing::Collapsed(expected)));
+             Describe(tessaly::fuzzing::PlainCollapsed(expected)));
     }
 }
 
