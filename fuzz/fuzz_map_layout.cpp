@@ -7,7 +7,7 @@
 // of the image and the row just below it may be painted. n = 0 must fail
 // with the division-by-zero error.
 //
-// Input: a size class, width and height (1..48 or 1..512), n, then a chain of regions inside 1..n
+// Input: a size class, width and height (1..48 or 1..256), n, then a chain of regions inside 1..n
 // as a map build makes them.
 
 #include <algorithm>
@@ -172,8 +172,10 @@ void CheckPicture(int32_t width, int32_t height, int32_t n, const RegionList& re
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     InputBytes input(data, size);
-    // Mostly small images, which replay quickly; now and then a large one.
-    const uint32_t largest = input.Byte() < 224 ? 48 : 512;
+    // Mostly small images, which replay quickly; now and then a large one,
+    // whose every row and column the replay and its plain model fill: one
+    // of 512 by 512 cost the address sanitizer two fresh megabytes an input.
+    const uint32_t largest = input.Byte() < 224 ? 48 : 256;
     const auto width = static_cast<int32_t>(input.Number(1, largest));
     const auto height = static_cast<int32_t>(input.Number(1, largest));
     const uint8_t reach = input.Byte();

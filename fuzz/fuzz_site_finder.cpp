@@ -24,7 +24,7 @@
 #include "analysis/site_finder.h"
 #include "analysis/site_word_index.h"
 #include "fuzz_input.h"
-#include "support/oracles.h"
+#include "plain_models.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                        : kSiteLetters[byte % kSiteLetters.size()];
     }
 
-    std::vector<int64_t> expected = tessaly::testing::PlainFindSites(site, sequence);
+    std::vector<int64_t> expected = tessaly::fuzzing::PlainSiteStarts(site, sequence);
     expected.insert(expected.begin(), static_cast<int64_t>(expected.size()));
     if (expected.size() > 1) {
         expected.push_back(expected[1] + static_cast<int64_t>(sequence.size()));

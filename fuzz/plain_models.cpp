@@ -11,6 +11,10 @@ RegionList PlainChangeCandidates(const Sequence& sequence, const std::vector<Rea
     return testing::PlainCandidates(sequence, lanes, digest, reading, {});
 }
 
+std::vector<int64_t> PlainSiteStarts(const std::string& site, const Sequence& sequence) {
+    return testing::PlainFindSites(site, sequence);
+}
+
 RegionList PlainIntersection(const RegionList& current, const RegionList& fragments) {
     return testing::PlainIntersect(current, fragments);
 }

@@ -8,6 +8,8 @@
 // counted as new coverage, so libFuzzer kept inputs that reached nothing new
 // in the code under test.
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "analysis/band_matching.h"
@@ -22,6 +24,10 @@ namespace tessaly::fuzzing {
 // testing::PlainCandidates with every kind and length of change sought.
 RegionList PlainChangeCandidates(const Sequence& sequence, const std::vector<ReadLane>& lanes,
                                  const DigestOptions& digest, const BandReading& reading);
+
+// testing::PlainFindSites: the site compared letter by letter at every
+// start of the circle.
+std::vector<int64_t> PlainSiteStarts(const std::string& site, const Sequence& sequence);
 
 // testing::PlainIntersect: every current region against every fragment.
 RegionList PlainIntersection(const RegionList& current, const RegionList& fragments);
