@@ -30,14 +30,16 @@ WordPlace MostSelectivePlace(std::string_view site, const WordShape& shape) {
     // a span beyond it, looked up once rather than at every place.
     const auto length = static_cast<int32_t>(site.size());
     const int32_t span = shape.Span();
-    std::vector<uint8_t> counts(static_cast<std::size_t>(length + 2 * span), 4);
+    // Where letter k (from -span on) is counted.
+    const auto slot = [&](int64_t k) { return static_cast<std::size_t>(k + span); };
+    std::vector<uint8_t> counts(slot(int64_t{length} + span), 4);
     for (int32_t k = 0; k < length; ++k) {
-        counts[static_cast<std::size_t>(k + span)] = kBasesIn[LetterBases(site, k)];
+        counts[slot(k)] = kBasesIn[LetterBases(site, k)];
     }
     const auto wordsAt = [&](int32_t offset) {
         uint64_t words = 1;
         for (std::size_t k = 0; k < shape.letters; ++k) {
-            words *= counts[static_cast<std::size_t>(offset + shape.offsets[k] + span)];
+            words *= counts[slot(int64_t{offset} + shape.offsets[k])];
         }
         return words;
     };
