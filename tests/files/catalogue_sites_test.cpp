@@ -49,13 +49,23 @@ TEST(CatalogueSitesTest, EveryCatalogueSiteOnBothStrandsIsTheUnionOfItsTwoSearch
     EXPECT_GT(notPalindromes, catalogue.entries.size() / 4);
 }
 
-TEST(CatalogueSitesTest, TheWholeCatalogueInOnePassIsEverySitesPlainSearch) {
+ConditionsList Rebase() {
     ConditionsList catalogue;
     ReadEnzymeList(TESSALY_EXAMPLES_DIR "/PATTERNS/REBASE.TXT", catalogue);
+    return catalogue;
+}
+
+std::vector<std::string_view> SitesOf(const ConditionsList& catalogue) {
     std::vector<std::string_view> sites;
     for (const EnzymeEntry& entry : catalogue.entries) {
         sites.push_back(entry.site);
     }
+    return sites;
+}
+
+TEST(CatalogueSitesTest, TheWholeCatalogueInOnePassIsEverySitesPlainSearch) {
+    const ConditionsList catalogue = Rebase();
+    const std::vector<std::string_view> sites = SitesOf(catalogue);
     std::mt19937 random(1065);
     const Sequence sequence = testing::RandomBases(random, 6000);
     // The pass whole and split between two threads, and in batches of a
@@ -116,12 +126,8 @@ std::vector<std::vector<int64_t>> PlainStartsOfEveryDigest(const std::string& si
 }
 
 TEST(CatalogueSitesTest, RealRecordsGiveEverySitesPlainStartsWhereverTheyBegin) {
-    ConditionsList catalogue;
-    ReadEnzymeList(TESSALY_EXAMPLES_DIR "/PATTERNS/REBASE.TXT", catalogue);
-    std::vector<std::string_view> sites;
-    for (const EnzymeEntry& entry : catalogue.entries) {
-        sites.push_back(entry.site);
-    }
+    const ConditionsList catalogue = Rebase();
+    const std::vector<std::string_view> sites = SitesOf(catalogue);
     std::mt19937 random(32);
     for (const char* name : {"PBAD30.SEQ", "PPCP1.SEQ"}) {
         Sequence record;
