@@ -6,9 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
-#include <stdexcept>
 #include <string>
 
 #include "bench_data.h"
@@ -16,30 +14,13 @@
 #include "files/record_splitter.h"
 #include "files/sequence_file.h"
 #include "files/sequence_loader.h"
+#include "scratch_file.h"
 
 namespace {
 
 constexpr std::size_t kBases = 5'000'000;
 
-// A file in the system's temporary folder, removed at exit.
-class ScratchFile {
-  public:
-    ScratchFile(const std::string& name, const std::string& bytes)
-        : path_(std::string(P_tmpdir) + "/" + name) {
-        std::FILE* file = std::fopen(path_.c_str(), "wb");
-        if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
-            std::fclose(file) != 0) {
-            throw std::runtime_error("cannot write " + path_);
-        }
-    }
-    ~ScratchFile() { std::remove(path_.c_str()); }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using tessaly::bench::ScratchFile;
 
 std::string GenBankText(const std::string& letters) {
     std::string text = "LOCUS       bench   " + std::to_string(letters.size()) +

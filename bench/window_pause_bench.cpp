@@ -16,9 +16,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +23,7 @@
 #include "bench_conditions.h"
 #include "bench_data.h"
 #include "domain/progress_sink.h"
+#include "scratch_file.h"
 #include "silent_dialogs.h"
 #include "ui/windows.h"
 
@@ -61,28 +59,6 @@ class PauseMeter {
     Seconds longest_{0};
 };
 
-// The bench sequence as a raw sequence file, for the windows to load as a
-// user's file; removed with the object.
-class SequenceFile {
-  public:
-    SequenceFile()
-        : path_((std::filesystem::temp_directory_path() /
-                 ("tessaly-pause-bench-" + std::to_string(::getpid()) + ".SEQ"))
-                    .string()) {
-        const tessaly::Sequence& bases = tessaly::bench::BenchSequence();
-        std::ofstream(path_, std::ios::binary)
-            .write(bases.data(), static_cast<std::streamsize>(bases.size()));
-    }
-    ~SequenceFile() { std::remove(path_.c_str()); }
-    SequenceFile(const SequenceFile&) = delete;
-    SequenceFile& operator=(const SequenceFile&) = delete;
-
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
 void Press(QWidget& window, const char* button) {
     window.findChild<QAbstractButton*>(button)->click();
 }
@@ -93,7 +69,10 @@ struct LoadedWindows {
     tessaly::ui::TessalyWindows windows{dialogs};
 
     explicit LoadedWindows(const tessaly::ConditionsList& conditions, bool distinct) {
-        const SequenceFile file;
+        // The bench sequence as a raw file, loaded as a user's file is.
+        const tessaly::bench::ScratchFile file(
+            "tessaly-pause-bench-" + std::to_string(::getpid()) + ".SEQ",
+            tessaly::bench::BenchSequence());
         tessaly::NullProgressSink progress;
         windows.Session().LoadSequenceFile(
             file.Path(), [](const auto&) { return std::optional<std::size_t>(0); }, progress);
