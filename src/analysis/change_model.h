@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/band_matching.h"
@@ -18,6 +19,18 @@ namespace tessaly {
 // change gives exactly the occurrences of the mutant's letters.
 enum class ChangeKind { Insertion, Deletion, BaseChange };
 
+// Which way round a known insert went in: its letters as written, or
+// reversed and complemented.
+enum class InsertOrientation { AsWritten, Reversed };
+
+// The orientations of a known insert that fit somewhere in a stretch.
+struct Orientations {
+    bool asWritten = false;
+    bool reversed = false;
+
+    friend bool operator==(const Orientations&, const Orientations&) = default;
+};
+
 // The changes sought: by default any of the three, of any length.
 struct ChangeSearch {
     bool insertions = true;
@@ -25,13 +38,26 @@ struct ChangeSearch {
     bool baseChanges = true;
     // The inserted or deleted length, when it is known (a transposon or a
     // cassette); unknown, it is the same in every lane.
-    std::optional<int64_t> size;
+    std::optional<int64_t> size{};
+    // The inserted letters, when they are known (a transposon, a cassette
+    // of known sequence): only insertions are sought, D is their length, and
+    // each place is tried with them as written and reversed and
+    // complemented. The mutant's letters are then known everywhere.
+    std::optional<std::string> insert{};
 
     static ChangeSearch InsertionOf(int64_t size) {
         return {.insertions = true, .deletions = false, .baseChanges = false, .size = size};
     }
     static ChangeSearch DeletionOf(int64_t size) {
         return {.insertions = false, .deletions = true, .baseChanges = false, .size = size};
+    }
+    static ChangeSearch InsertOf(std::string letters) {
+        const auto length = static_cast<int64_t>(letters.size());
+        return {.insertions = true,
+                .deletions = false,
+                .baseChanges = false,
+                .size = length,
+                .insert = std::move(letters)};
     }
 };
 
@@ -55,6 +81,14 @@ struct LaneExplanation {
     std::optional<int64_t> band{};
     int64_t sizeLow = 0;
     int64_t sizeHigh = 0;
+    // An insert that holds sites of the lane's entry: the bands its two
+    // junction fragments went to (none for one too short to show), and
+    // those the fragments from within it went to, ascending. With a known
+    // insert, the fragments it formed are in `formed` and its orientation
+    // is named.
+    std::vector<std::optional<int64_t>> junctionBands{};
+    std::vector<int64_t> insertBands{};
+    std::optional<InsertOrientation> orientation{};
 
     friend bool operator==(const LaneExplanation&, const LaneExplanation&) = default;
 };
@@ -80,6 +114,9 @@ struct LaneFinding {
 struct LocatedChange {
     // The runs of candidate places, ascending, as the map gives regions.
     RegionList candidates;
+    // With a known insert, per candidate stretch: the orientations that fit
+    // at some place in it. Empty otherwise.
+    std::vector<Orientations> orientations;
     std::vector<LaneFinding> lanes;  // one per read lane, in order
 };
 
