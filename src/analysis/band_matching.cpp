@@ -30,6 +30,15 @@ bool FragmentsExplainBands(std::vector<int64_t> fragments, std::vector<int64_t> 
 // states, not all of them.
 bool SortedFragmentsExplainBands(std::span<const int64_t> fragments, std::span<const int64_t> bands,
                                  const BandReading& reading, std::optional<std::size_t> spared) {
+    if (spared) {
+        const std::size_t one[] = {*spared};
+        return SortedFragmentsExplainBands(fragments, bands, reading, one);
+    }
+    return SortedFragmentsExplainBands(fragments, bands, reading, std::span<const std::size_t>{});
+}
+
+bool SortedFragmentsExplainBands(std::span<const int64_t> fragments, std::span<const int64_t> bands,
+                                 const BandReading& reading, std::span<const std::size_t> spared) {
     const std::size_t count = bands.size();
     // held[j]: bands 0..j-1 are held and none above them; all of them lie
     // from `low` to `high`, and `next` holds none between steps.
@@ -38,11 +47,14 @@ bool SortedFragmentsExplainBands(std::span<const int64_t> fragments, std::span<c
     held[0] = 1;
     std::size_t low = 0;
     std::size_t high = 0;
-    // A spared band may be passed over empty.
+    // A spared band may be passed over empty; ascending, one spared band
+    // passed over may open the next.
     const auto passSpared = [&](std::vector<char>& states, std::size_t& top) {
-        if (spared && *spared < count && *spared <= top && states[*spared] != 0) {
-            states[*spared + 1] = 1;
-            top = std::max(top, *spared + 1);
+        for (const std::size_t band : spared) {
+            if (band < count && band <= top && states[band] != 0) {
+                states[band + 1] = 1;
+                top = std::max(top, band + 1);
+            }
         }
     };
     passSpared(held, high);

@@ -38,6 +38,11 @@ bool SortedFragmentsExplainBands(std::span<const int64_t> fragments, std::span<c
                                  const BandReading& reading,
                                  std::optional<std::size_t> spared = std::nullopt);
 
+// The same with any of the bands `spared` (indices, ascending) allowed to
+// hold nothing.
+bool SortedFragmentsExplainBands(std::span<const int64_t> fragments, std::span<const int64_t> bands,
+                                 const BandReading& reading, std::span<const std::size_t> spared);
+
 // The fragment sizes a band may hold, both ends included.
 struct SizeSpan {
     int64_t low = 0;

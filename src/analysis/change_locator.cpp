@@ -6,6 +6,7 @@
 
 #include "analysis/base_change_search.h"
 #include "analysis/change_recorder.h"
+#include "analysis/deletion_search.h"
 #include "analysis/indel_search.h"
 #include "analysis/run_fits.h"
 #include "analysis/site_finder.h"
@@ -37,7 +38,7 @@ LocatedChange LocateChange(const Sequence& sequence, const std::vector<ReadLane>
         SearchInsertions(fits, search, recorder);
     }
     if (search.deletions) {
-        SearchDeletions(fits, search, recorder);
+        SearchDeletions(sequence, sites, digest, fits, search, recorder);
     }
     if (search.baseChanges) {
         SearchBaseChanges(sequence, sites, digest, fits, recorder);

@@ -14,7 +14,7 @@ void ChangeRecorder::AddPlaces(int64_t first, int64_t last) {
 }
 
 void ChangeRecorder::AddExplanation(std::size_t lane, const LaneExplanation& explanation,
-                                    const SizeSpan& touched) {
+                                    const std::optional<SizeSpan>& touched) {
     Lane& found = lanes_[lane];
     Key key{explanation.kind, explanation.changed, explanation.formed, explanation.band};
     const auto [at, added] = found.explanations.try_emplace(std::move(key), explanation);
@@ -22,9 +22,12 @@ void ChangeRecorder::AddExplanation(std::size_t lane, const LaneExplanation& exp
         at->second.sizeLow = std::min(at->second.sizeLow, explanation.sizeLow);
         at->second.sizeHigh = std::max(at->second.sizeHigh, explanation.sizeHigh);
     }
+    if (!touched) {
+        return;
+    }
     if (found.touched) {
-        found.touched->low = std::min(found.touched->low, touched.low);
-        found.touched->high = std::max(found.touched->high, touched.high);
+        found.touched->low = std::min(found.touched->low, touched->low);
+        found.touched->high = std::max(found.touched->high, touched->high);
     } else {
         found.touched = touched;
     }

@@ -20,8 +20,10 @@ class ChangeRecorder {
     explicit ChangeRecorder(std::size_t lanes);
 
     void AddPlaces(int64_t first, int64_t last);
+    // `touched`: the predicted fragments' sizes the change replaced, none
+    // when it cut a circle the entry never cut.
     void AddExplanation(std::size_t lane, const LaneExplanation& explanation,
-                        const SizeSpan& touched);
+                        const std::optional<SizeSpan>& touched);
 
     // The places as ascending runs; `unchanged` per lane.
     LocatedChange Finish(const std::vector<bool>& unchanged);

@@ -1,47 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/indel_search.h"
 
+#include "analysis/change_area.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 
 namespace tessaly {
 namespace {
-
-constexpr int64_t kUnbounded = std::numeric_limits<int64_t>::max() / 4;
-
-// The changes a set of lanes allows over a stretch of places x: D between
-// two bounds, and x + D between two bounds (a deletion's last base, plus
-// one, must stay before the next cut that survives).
-struct ChangeArea {
-    int64_t xLow = 0;
-    int64_t xHigh = 0;
-    int64_t dLow = 1;
-    int64_t dHigh = kUnbounded;
-    int64_t sumLow = -kUnbounded;
-    int64_t sumHigh = kUnbounded;
-
-    ChangeArea Within(const ChangeArea& other) const {
-        return {.xLow = std::max(xLow, other.xLow),
-                .xHigh = std::min(xHigh, other.xHigh),
-                .dLow = std::max(dLow, other.dLow),
-                .dHigh = std::min(dHigh, other.dHigh),
-                .sumLow = std::max(sumLow, other.sumLow),
-                .sumHigh = std::min(sumHigh, other.sumHigh)};
-    }
-    // The places x for which some D fits.
-    SizeSpan Places() const {
-        return {.low = std::max(xLow, sumLow - dHigh), .high = std::min(xHigh, sumHigh - dLow)};
-    }
-    SizeSpan Lengths() const {
-        return {.low = std::max(dLow, sumLow - xHigh), .high = std::min(dHigh, sumHigh - xLow)};
-    }
-    bool Empty() const {
-        const SizeSpan places = Places();
-        return dLow > dHigh || sumLow > sumHigh || places.low > places.high;
-    }
-};
 
 // One way a lane allows the change: the run of its fragments the change
 // replaces, the size they span, and the area of changes it allows.
@@ -65,8 +32,6 @@ class IndelSweep {
     bool PiecesOf(std::size_t lane, int64_t xLow, int64_t xHigh, std::vector<LanePiece>& pieces);
     void AddInsertionPieces(std::size_t lane, const ChangeArea& stretch,
                             std::vector<LanePiece>& pieces);
-    void AddDeletionPieces(std::size_t lane, const ChangeArea& stretch,
-                           std::vector<LanePiece>& pieces);
     void Combine(std::size_t lane, const ChangeArea& area);
     void Record(const ChangeArea& area);
     // The formed fragment's size for length D.
@@ -94,10 +59,7 @@ std::vector<int64_t> IndelSweep::Breaks() const {
         const int64_t m = cuts.SiteLength();
         for (int64_t i = 0; i < cuts.Count(); ++i) {
             const int64_t cut = cuts.At(i);
-            const std::vector<int64_t> moves = kind_ == ChangeKind::Insertion
-                                                   ? std::vector<int64_t>{cut, cut + m - 1}
-                                                   : std::vector<int64_t>{cut + m};
-            for (int64_t x : moves) {
+            for (int64_t x : {cut, cut + m - 1}) {
                 if (!cuts.Linear()) {
                     x = (x - 1) % n + 1;
                 }
@@ -134,9 +96,6 @@ void IndelSweep::Run() {
             if (search_.size) {
                 stretch.dLow = stretch.dHigh = *search_.size;
             }
-            if (kind_ == ChangeKind::Deletion) {
-                stretch.dHigh = std::min(stretch.dHigh, n - 1);
-            }
             Combine(0, stretch);
         }
     }
@@ -146,11 +105,7 @@ bool IndelSweep::PiecesOf(std::size_t lane, int64_t xLow, int64_t xHigh,
                           std::vector<LanePiece>& pieces) {
     pieces.clear();
     const ChangeArea stretch{.xLow = xLow, .xHigh = xHigh};
-    if (kind_ == ChangeKind::Insertion) {
-        AddInsertionPieces(lane, stretch, pieces);
-    } else {
-        AddDeletionPieces(lane, stretch, pieces);
-    }
+    AddInsertionPieces(lane, stretch, pieces);
     return !pieces.empty();
 }
 
@@ -174,41 +129,6 @@ void IndelSweep::AddInsertionPieces(std::size_t lane, const ChangeArea& stretch,
                         .dHigh = sizes.high - span};
         if (area.dLow <= area.dHigh) {
             pieces.push_back({.first = first, .last = last, .span = span, .area = area});
-        }
-    }
-}
-
-// From x the occurrences starting at x - m + 1 .. y (y = x + D - 1, the
-// last base deleted) are gone; the fragment formed runs from the last cut
-// before them to the first after y, less D. Runs are tried growing to the
-// right until two bands lose every fragment that could hold them.
-void IndelSweep::AddDeletionPieces(std::size_t lane, const ChangeArea& stretch,
-                                   std::vector<LanePiece>& pieces) {
-    LaneFit& fit = lanes_[lane];
-    const LaneCuts& cuts = fit.Cuts();
-    const int64_t n = cuts.Length();
-    const int64_t first = cuts.LastAtMost(stretch.xLow - cuts.SiteLength());
-    const int64_t end = cuts.Linear() ? cuts.Count() - 1 : first + cuts.Count();
-    for (int64_t last = first + 1; last <= end; ++last) {
-        // The last base deleted lies from cut last - 1 to just before cut last.
-        if (!cuts.Linear() && cuts.At(last - 1) > stretch.xHigh + n - 2) {
-            break;
-        }
-        const RunFit& run = fit.OneFormed(first, last, cuts.Linear() && first == 0);
-        if (run.uncovered > 1) {
-            break;
-        }
-        const int64_t span = cuts.At(last) - cuts.At(first);
-        for (const SizeSpan& sizes : run.sizes) {
-            ChangeArea area{.xLow = stretch.xLow,
-                            .xHigh = stretch.xHigh,
-                            .dLow = std::max<int64_t>(1, span - sizes.high),
-                            .dHigh = span - sizes.low,
-                            .sumLow = cuts.At(last - 1) + 1,
-                            .sumHigh = cuts.At(last)};
-            if (!area.Empty()) {
-                pieces.push_back({.first = first, .last = last, .span = span, .area = area});
-            }
         }
     }
 }
@@ -268,13 +188,6 @@ void SearchInsertions(std::vector<LaneFit>& lanes, const ChangeSearch& search,
                       ChangeRecorder& recorder) {
     if (!lanes.empty()) {
         IndelSweep(lanes, ChangeKind::Insertion, search, recorder).Run();
-    }
-}
-
-void SearchDeletions(std::vector<LaneFit>& lanes, const ChangeSearch& search,
-                     ChangeRecorder& recorder) {
-    if (!lanes.empty()) {
-        IndelSweep(lanes, ChangeKind::Deletion, search, recorder).Run();
     }
 }
 

@@ -9,13 +9,11 @@
 
 namespace tessaly {
 
-// Every place where an insertion (or a deletion), with one length D for all
+// Every place where an insertion, with one length D for all
 // lanes, makes every lane explain its bands. Places are swept in stretches
 // over which no lane's fragments around the change differ, so the work
 // follows the number of cuts, not the molecule's length.
 void SearchInsertions(std::vector<LaneFit>& lanes, const ChangeSearch& search,
                       ChangeRecorder& recorder);
-void SearchDeletions(std::vector<LaneFit>& lanes, const ChangeSearch& search,
-                     ChangeRecorder& recorder);
 
 }  // namespace tessaly

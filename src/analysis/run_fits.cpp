@@ -70,7 +70,7 @@ std::vector<int64_t> LaneFit::RunSizes(int64_t first, int64_t last) const {
     return sizes;
 }
 
-bool LaneFit::Outside(int64_t first, int64_t last, std::vector<int64_t>& outside) const {
+bool LaneFit::StrayOutside(int64_t first, int64_t last) const {
     int64_t straysInside = 0;
     for (int64_t i = first; i < last; ++i) {
         const BandIndices& held = fragmentBands_[static_cast<std::size_t>(cuts_.Wrapped(i))];
@@ -78,7 +78,11 @@ bool LaneFit::Outside(int64_t first, int64_t last, std::vector<int64_t>& outside
             ++straysInside;
         }
     }
-    if (straysInside != strays_) {
+    return straysInside != strays_;
+}
+
+bool LaneFit::Outside(int64_t first, int64_t last, std::vector<int64_t>& outside) const {
+    if (StrayOutside(first, last)) {
         return false;
     }
     const std::vector<int64_t> inside = RunSizes(first, last);
@@ -99,9 +103,13 @@ int64_t LaneFit::UncoveredOutside(int64_t first, int64_t last) {
     return std::count(scratch_.begin(), scratch_.end(), 0);
 }
 
+uint64_t LaneFit::RunKey(int64_t first, int64_t last, bool flag) const {
+    return (static_cast<uint64_t>(cuts_.Wrapped(first)) << 33U) ^
+           (static_cast<uint64_t>(last - first) << 1U) ^ (flag ? 1U : 0U);
+}
+
 const RunFit& LaneFit::OneFormed(int64_t first, int64_t last, bool mayFormNothing) {
-    const auto key = (static_cast<uint64_t>(cuts_.Wrapped(first)) << 33U) ^
-                     (static_cast<uint64_t>(last - first) << 1U) ^ (mayFormNothing ? 1U : 0U);
+    const uint64_t key = RunKey(first, last, mayFormNothing);
     const auto known = fits_.find(key);
     if (known != fits_.end()) {
         return known->second;
@@ -115,8 +123,9 @@ const RunFit& LaneFit::OneFormed(int64_t first, int64_t last, bool mayFormNothin
 RunFit LaneFit::Fit(int64_t first, int64_t last, bool mayFormNothing) {
     RunFit fit;
     fit.uncovered = UncoveredOutside(first, last);
+    fit.strayOutside = StrayOutside(first, last);
     std::vector<int64_t> outside;
-    if (fit.uncovered > 1 || !Outside(first, last, outside)) {
+    if (fit.strayOutside || fit.uncovered > 1 || !Outside(first, last, outside)) {
         return fit;
     }
     // A formed fragment is one base long at least: the size 0 stands only
@@ -152,6 +161,88 @@ RunFit LaneFit::Fit(int64_t first, int64_t last, bool mayFormNothing) {
         }
     }
     fit.sizes = United(fit.options);
+    return fit;
+}
+
+const PairFit& LaneFit::TwoFormed(int64_t first, int64_t last, bool leftMayBeNothing) {
+    const uint64_t key = RunKey(first, last, leftMayBeNothing);
+    const auto known = pairs_.find(key);
+    if (known != pairs_.end()) {
+        return known->second;
+    }
+    return pairs_.emplace(key, Pair(first, last, leftMayBeNothing)).first->second;
+}
+
+// Any size a fragment may have and still fit the lane: one a band holds,
+// merged with the fragments there, or one too short to show.
+std::vector<SizeSpan> LaneFit::AnySize(bool mayBeNothing) const {
+    std::vector<FitOption> options;
+    for (const int64_t band : bands_) {
+        SizeSpan sizes = SizesBandHolds(band, reading_);
+        sizes.low = std::max<int64_t>(sizes.low, 1);
+        if (sizes.low <= sizes.high) {
+            options.push_back({.sizes = sizes});
+        }
+    }
+    if (reading_.smallest > 1) {
+        options.push_back({.sizes = {.low = 1, .high = reading_.smallest - 1}});
+    }
+    if (mayBeNothing) {
+        options.push_back({.sizes = {.low = 0, .high = 0}});
+    }
+    return United(options);
+}
+
+// The bands no fragment outside may hold must be the two's. The options
+// are a bound, not an answer: the sizes of both fragments of a join are
+// known once it is, and held against the bands then.
+PairFit LaneFit::Pair(int64_t first, int64_t last, bool leftMayBeNothing) {
+    PairFit fit;
+    std::vector<int64_t> outside;
+    if (UncoveredOutside(first, last) > 2 || !Outside(first, last, outside)) {
+        return fit;
+    }
+    std::vector<std::size_t> uncovered;
+    for (std::size_t band = 0; band < bands_.size(); ++band) {
+        if (scratch_[band] == 0) {
+            uncovered.push_back(band);
+        }
+    }
+    const auto held = [&](std::size_t band) {
+        SizeSpan sizes = SizesBandHolds(bands_[band], reading_);
+        sizes.low = std::max<int64_t>(sizes.low, 1);
+        return sizes.low <= sizes.high ? std::vector<SizeSpan>{sizes} : std::vector<SizeSpan>{};
+    };
+    const auto explains = [&](std::vector<std::size_t> spared) {
+        std::sort(spared.begin(), spared.end());
+        return SortedFragmentsExplainBands(outside, bands_, reading_, spared);
+    };
+    const std::vector<SizeSpan> anyLeft = AnySize(leftMayBeNothing);
+    const std::vector<SizeSpan> anyRight = AnySize(false);
+    const auto addPair = [&](std::size_t one, std::size_t other) {
+        fit.options.push_back({.left = held(one), .right = held(other)});
+        fit.options.push_back({.left = held(other), .right = held(one)});
+    };
+    const auto addOne = [&](std::size_t band) {
+        fit.options.push_back({.left = held(band), .right = anyRight});
+        fit.options.push_back({.left = anyLeft, .right = held(band)});
+    };
+    // When the fragments outside leave more bands empty than those none of
+    // them holds, the two take some of those too: which ones is left to
+    // the fragments' own sizes, tried where they are known.
+    const bool fills = explains(uncovered);
+    if (uncovered.size() == 2) {
+        if (fills) {
+            addPair(uncovered[0], uncovered[1]);
+        }
+    } else if (uncovered.size() == 1) {
+        addOne(uncovered[0]);
+    } else {
+        fit.options.push_back({.left = anyLeft, .right = anyRight});
+    }
+    std::erase_if(fit.options, [](const PairOption& option) {
+        return option.left.empty() || option.right.empty();
+    });
     return fit;
 }
 

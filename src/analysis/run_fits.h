@@ -29,6 +29,19 @@ struct RunFit {
     // only grows as the run does; from two on no single formed fragment
     // can help.
     int64_t uncovered = 0;
+    // Some fragment outside the run that would show is held by no band.
+    bool strayOutside = false;
+};
+
+// A run of a lane's fragments replaced by two (a join's left and right
+// fragments): the sizes they may have together, each option a union of
+// spans for either.
+struct PairOption {
+    std::vector<SizeSpan> left;
+    std::vector<SizeSpan> right;
+};
+struct PairFit {
+    std::vector<PairOption> options;
 };
 
 // A read lane against the digest of the loaded molecule: which runs of its
@@ -42,14 +55,26 @@ class LaneFit {
     std::span<const int64_t> Bands() const { return bands_; }
     std::span<const int64_t> Predicted() const { return sorted_; }
     bool UnchangedExplains() const { return unchangedExplains_; }
+    const BandReading& Reading() const { return reading_; }
 
     // The fragments from cut `first` to cut `last` replaced by one, which
     // may also be no fragment at all when `mayFormNothing`. Remembered.
     const RunFit& OneFormed(int64_t first, int64_t last, bool mayFormNothing = false);
 
+    // The fragments from cut `first` to cut `last` replaced by two, the
+    // left of which may also be no fragment when `leftMayBeNothing`.
+    // Remembered.
+    const PairFit& TwoFormed(int64_t first, int64_t last, bool leftMayBeNothing);
+
     // Whether the fragments from cut `first` to cut `last`, replaced by
     // `formed`, explain the bands.
     bool FormedExplain(int64_t first, int64_t last, std::span<const int64_t> formed);
+
+    // Forgets the runs remembered: a search that has moved past them.
+    void ForgetRuns() {
+        fits_.clear();
+        pairs_.clear();
+    }
 
     // The sizes of the fragments from cut `first` to cut `last`, ascending.
     std::vector<int64_t> RunSizes(int64_t first, int64_t last) const;
@@ -58,8 +83,12 @@ class LaneFit {
     // The fragments outside the run, ascending; false when one of them is
     // a fragment no band may hold that would have to show.
     bool Outside(int64_t first, int64_t last, std::vector<int64_t>& outside) const;
+    bool StrayOutside(int64_t first, int64_t last) const;
     int64_t UncoveredOutside(int64_t first, int64_t last);
     RunFit Fit(int64_t first, int64_t last, bool mayFormNothing);
+    PairFit Pair(int64_t first, int64_t last, bool leftMayBeNothing);
+    uint64_t RunKey(int64_t first, int64_t last, bool flag) const;
+    std::vector<SizeSpan> AnySize(bool mayBeNothing) const;
 
     LaneCuts cuts_;
     std::vector<int64_t> bands_;  // ascending
@@ -74,6 +103,7 @@ class LaneFit {
     int64_t strays_ = 0;                      // fragments no band may hold that would show
     bool unchangedExplains_ = false;
     std::unordered_map<uint64_t, RunFit> fits_;
+    std::unordered_map<uint64_t, PairFit> pairs_;
     std::vector<int64_t> scratch_;
 };
 

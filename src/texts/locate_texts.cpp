@@ -44,8 +44,13 @@ std::string ExplanationText(const LaneExplanation& explanation) {
     text = explanation.kind == ChangeKind::Insertion ? "insertion of " : "deletion of ";
     text += LengthText(explanation);
     text += " bp turns ";
-    text += Joined(explanation.changed, " + ");
-    if (explanation.band) {
+    text += explanation.changed.empty() ? "the uncut circle" : Joined(explanation.changed, " + ");
+    if (!explanation.formed.empty()) {
+        // The mutant's letters cut where the change joined them.
+        text += " into ";
+        text += Joined(explanation.formed, " + ");
+        text += ", the join making a site";
+    } else if (explanation.band) {
         text += " into the band of ";
         text += std::to_string(*explanation.band);
     } else {

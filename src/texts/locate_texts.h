@@ -15,7 +15,8 @@ namespace tessaly {
 
 // One way a change explains a lane, without line end: "insertion of
 // 15..26 bp turns 70 into the band of 90", "deletion of 5 bp turns 70 + 30
-// into a fragment too short to show", "base change turns 1911 into 1200 +
+// into a fragment too short to show", "deletion of 700 bp turns 1911 into
+// 600 + 611, the join making a site", "base change turns 1911 into 1200 +
 // 711".
 std::string ExplanationText(const LaneExplanation& explanation);
 

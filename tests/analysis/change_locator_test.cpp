@@ -72,6 +72,36 @@ TEST(ChangeLocatorTest, ALostSiteIsPlacedOnItsOccurrence) {
     EXPECT_EQ(located.candidates, (RegionList{{20, 20}, {50, 50}}));
 }
 
+TEST(ChangeLocatorTest, ADeletionWhoseJoinMakesASiteCutsThere) {
+    // EcoRI at 501 and 2001 of a circle of 3000; deleting 1001..1300 joins
+    // the G at 1000 to the AATTC at 1301: a site made at the join, cutting
+    // at 1000 what is left of the fragment of 1500 into 499 and 701.
+    std::mt19937 random(33);
+    Sequence sequence = testing::RandomBases(random, 3000);
+    for (std::size_t at = 0; at + 6 <= sequence.size(); ++at) {
+        if (sequence.compare(at, 6, "GAATTC") == 0) {
+            sequence[at] = 'C';
+        }
+    }
+    sequence.replace(500, 6, "GAATTC");
+    sequence.replace(2000, 6, "GAATTC");
+    sequence[999] = 'G';
+    sequence.replace(1300, 5, "AATTC");
+    const PlainChange change{.kind = ChangeKind::Deletion, .place = 1001, .length = 300};
+    const std::vector<int64_t> mutant = testing::PlainMutantDigest("GAATTC", sequence, {}, change);
+    ASSERT_EQ(mutant.size(), 3U);
+    const std::vector<ReadLane> lanes{{"GAATTC", mutant}};
+    const LocatedChange located =
+        LocateChange(sequence, lanes, {}, {}, ChangeSearch::DeletionOf(300));
+    EXPECT_TRUE(Holds(located.candidates, 1001));
+    const std::vector<LaneExplanation>& explanations = located.lanes[0].explanations;
+    EXPECT_TRUE(std::any_of(explanations.begin(), explanations.end(),
+                            [](const LaneExplanation& explanation) {
+                                return explanation.changed == std::vector<int64_t>{1500} &&
+                                       explanation.formed == std::vector<int64_t>{499, 701};
+                            }));
+}
+
 TEST(ChangeLocatorTest, BandsNoSingleChangeExplainsLeaveNoCandidate) {
     const std::vector<ReadLane> lanes{{"G", {30, 70}}, {"G", {10, 10, 10}}};
     EXPECT_TRUE(

@@ -57,40 +57,74 @@ inline bool PlainCovers(int64_t start, int64_t length, int64_t position, int64_t
     return false;
 }
 
+// The mutant's letters after a deletion: on a circle from the first base
+// after it round to the last before it (only gaps matter there), on a line
+// the bases before it and after it, in order.
+inline Sequence PlainDeletedLetters(const Sequence& sequence, const DigestOptions& digest,
+                                    const PlainChange& change) {
+    const auto n = static_cast<int64_t>(sequence.size());
+    Sequence mutant;
+    if (digest.linear) {
+        mutant = sequence.substr(0, static_cast<std::size_t>(change.place - 1)) +
+                 sequence.substr(static_cast<std::size_t>(change.place - 1 + change.length));
+        return mutant;
+    }
+    for (int64_t k = 0; k < n - change.length; ++k) {
+        mutant.push_back(
+            sequence[static_cast<std::size_t>((change.place - 1 + change.length + k) % n)]);
+    }
+    return mutant;
+}
+
+// The mutant's letters after an insertion of known letters after x.
+inline Sequence PlainInsertedLetters(const Sequence& sequence, const PlainChange& change,
+                                     const std::string& letters) {
+    const auto x = static_cast<std::size_t>(change.place);
+    return sequence.substr(0, x) + letters + sequence.substr(x);
+}
+
+inline std::vector<int64_t> PlainDigestOfLetters(const std::string& site, const Sequence& mutant,
+                                                 const DigestOptions& digest) {
+    return PlainSizes(PlainDigestSites(site, mutant, digest), static_cast<int64_t>(mutant.size()),
+                      digest.linear);
+}
+
+// An insertion of letters not known: the inserted bases as if they held
+// no site. (What an insert of unknown letters may do besides is the
+// search's to try.)
+inline std::vector<int64_t> PlainSiteFreeInsertion(const std::string& site,
+                                                   const Sequence& sequence,
+                                                   const DigestOptions& digest,
+                                                   const PlainChange& change) {
+    const auto n = static_cast<int64_t>(sequence.size());
+    const auto length = static_cast<int64_t>(site.size());
+    std::vector<int64_t> kept;
+    for (const int64_t start : PlainDigestSites(site, sequence, digest)) {
+        // Inserted after x: an occurrence holding x and x + 1 is broken.
+        if (!PlainCovers(start, length, change.place, n, true)) {
+            kept.push_back(start <= change.place ? start : start + change.length);
+        }
+    }
+    return PlainSizes(kept, n + change.length, digest.linear);
+}
+
+// The mutant's digest: that of its letters wherever they are known.
 inline std::vector<int64_t> PlainMutantDigest(const std::string& site, const Sequence& sequence,
                                               const DigestOptions& digest,
                                               const PlainChange& change) {
-    const auto n = static_cast<int64_t>(sequence.size());
-    const auto length = static_cast<int64_t>(site.size());
-    if (change.kind == ChangeKind::BaseChange) {
-        Sequence mutant = sequence;
-        mutant[static_cast<std::size_t>(change.place - 1)] = change.letter;
-        return PlainSizes(PlainDigestSites(site, mutant, digest), n, digest.linear);
+    switch (change.kind) {
+        case ChangeKind::BaseChange: {
+            Sequence mutant = sequence;
+            mutant[static_cast<std::size_t>(change.place - 1)] = change.letter;
+            return PlainDigestOfLetters(site, mutant, digest);
+        }
+        case ChangeKind::Deletion:
+            return PlainDigestOfLetters(site, PlainDeletedLetters(sequence, digest, change),
+                                        digest);
+        case ChangeKind::Insertion:
+            break;
     }
-    std::vector<int64_t> kept;
-    const int64_t x = change.place;
-    const int64_t d = change.length;
-    for (const int64_t start : PlainDigestSites(site, sequence, digest)) {
-        if (change.kind == ChangeKind::Insertion) {
-            // Inserted after x: an occurrence holding x and x + 1 is broken.
-            if (!PlainCovers(start, length, x, n, true)) {
-                kept.push_back(start <= x ? start : start + d);
-            }
-            continue;
-        }
-        bool removed = false;
-        for (int64_t k = 0; k < d && !removed; ++k) {
-            removed = PlainCovers(start, length, (x + k - 1) % n + 1, n, false);
-        }
-        if (!removed) {
-            // The bases left, in order from the first after the deletion on
-            // a circle (only gaps matter there), from 1 on a line.
-            kept.push_back(digest.linear ? (start < x ? start : start - d)
-                                         : ((start - (x + d)) % n + n) % n + 1);
-        }
-    }
-    const int64_t mutantLength = change.kind == ChangeKind::Insertion ? n + d : n - d;
-    return PlainSizes(kept, mutantLength, digest.linear);
+    return PlainSiteFreeInsertion(site, sequence, digest, change);
 }
 
 inline bool PlainChangeExplains(const Sequence& sequence, const std::vector<ReadLane>& lanes,

@@ -183,6 +183,12 @@ TEST(LocateTextsTest, ExplanationsSayWhatBecameOfTheChangedFragments) {
          "base change turns 1911 into 711 + 1200"},
         {{.kind = ChangeKind::BaseChange, .changed = {}, .formed = {4923}},
          "base change turns the uncut circle into 4923"},
+        {{.kind = ChangeKind::Deletion,
+          .changed = {1911},
+          .formed = {600, 611},
+          .sizeLow = 700,
+          .sizeHigh = 700},
+         "deletion of 700 bp turns 1911 into 600 + 611, the join making a site"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ExplanationText(c.explanation), c.text);
