@@ -22,6 +22,10 @@ class SilentDialogs : public ui::UserDialogs {
     std::optional<std::size_t> ChooseItem(QWidget*, const ui::ItemChoiceSettings&) override {
         return std::nullopt;
     }
+    std::optional<ui::LocateSettingsForm> AskLocateSettings(
+        QWidget*, const ui::LocateSettingsForm&) override {
+        return std::nullopt;
+    }
     ui::UnsavedAnswer AskToSave(QWidget*, const std::string&, const std::string&) override {
         return ui::UnsavedAnswer::Cancel;
     }

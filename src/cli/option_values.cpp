@@ -6,13 +6,7 @@
 
 namespace tessaly {
 
-namespace {
-
-bool DigitsOnly(const std::string& digits) {
-    return digits.find_first_not_of("0123456789") == std::string::npos;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<int32_t> ParseWholeNumber(const std::string& text) {
     try {
@@ -48,22 +42,6 @@ bool IsAgarosePercentage(const std::string& text) {
 
 bool IsSequenceFormatName(const std::string& text) {
     return ParseSequenceFormat(text).has_value();
-}
-
-std::optional<int32_t> ParsePercentage(const std::string& text) {
-    const auto point = text.find('.');
-    const std::string whole = text.substr(0, point);
-    const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
-    if (whole.empty() || whole.size() > 3 || fraction.size() > 3 || !DigitsOnly(whole) ||
-        !DigitsOnly(fraction) || (point != std::string::npos && fraction.empty())) {
-        return std::nullopt;
-    }
-    const int32_t value = std::stoi(whole) * 1000 +
-                          (fraction.empty() ? 0 : std::stoi((fraction + "00").substr(0, 3)));
-    if (value > 100'000) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 std::optional<SequenceFormat> ParseSequenceFormat(const std::string& text) {

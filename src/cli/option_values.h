@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "domain/percentage_text.h"
 #include "files/sequence_formats.h"
 
 namespace tessaly {
@@ -20,10 +21,6 @@ bool IsPercentage(const std::string& text);
 bool IsGelTolerance(const std::string& text);       // a percentage from 0 to 50
 bool IsAgarosePercentage(const std::string& text);  // a percentage from 0.5 to 3
 bool IsSequenceFormatName(const std::string& text);
-
-// A percentage from 0 to 100 with at most three decimals ("5", "2.5"), in
-// thousandths of a percent.
-std::optional<int32_t> ParsePercentage(const std::string& text);
 
 // "fasta", "genbank", "embl" or "raw".
 std::optional<SequenceFormat> ParseSequenceFormat(const std::string& text);

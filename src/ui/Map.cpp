@@ -33,6 +33,8 @@
 #include "ui/gel_view.h"
 #include "ui/handlers.h"
 #include "ui/item_views.h"
+#include "ui/locate_controls.h"
+#include "ui/locate_settings_lines.h"
 #include "ui/plasmid_view.h"
 #include "ui/text_codec.h"
 #include "ui/tool_tips.h"
@@ -97,7 +99,7 @@ TMapForm::TMapForm(MappingSession& session, UserDialogs& dialogs, ErrorReporter&
       errors_(errors) {
     setObjectName("MapForm");
     setWindowTitle("MapForm");
-    setGeometry(18, 30, 690, 520);
+    setGeometry(18, 30, 690, 540);
     setFont(WrittenFont());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
@@ -125,6 +127,11 @@ TMapForm::TMapForm(MappingSession& session, UserDialogs& dialogs, ErrorReporter&
     connect(&session_, &MappingSession::ObservedChanged, this, [this] {
         if (gelDrawn_) {
             errors_.Run(this, [this] { DrawGel(); });
+        }
+    });
+    connect(&session_, &MappingSession::LocatingChanged, this, [this] {
+        if (!GelScroll->isHidden()) {
+            ShowPointerLine({});
         }
     });
 }
@@ -249,6 +256,9 @@ void TMapForm::BuildGelControls() {
     // Right of the buttons, how the gel is run.
     GelRunBoxes = new GelRunControls(this);
     GelRunBoxes->move(606, 432);
+    // Under Locate, what it reads the gel with.
+    LocateBoxes = new LocateControls(this, session_, dialogs_, errors_, work_);
+    LocateBoxes->move(160, 506);
     connect(GelRunBoxes, &GelRunControls::Changed, this, [this] {
         if (gelDrawn_) {
             errors_.Run(this, [this] { DrawGel(); });
@@ -424,7 +434,13 @@ void TMapForm::GelClick(const QPoint& point) {
 }
 
 void TMapForm::ShowPointerLine(const QString& text) {
-    PointerLabel->setText(text.isEmpty() ? ToQt(pictureMap_.emptyReason) : text);
+    if (!text.isEmpty()) {
+        PointerLabel->setText(text);
+        return;
+    }
+    const std::string settings = SettingsLine(session_.Locating());
+    const bool overGel = !GelScroll->isHidden() && !settings.empty();
+    PointerLabel->setText(ToQt(overGel ? settings : pictureMap_.emptyReason));
 }
 
 void TMapForm::MarkStale(const char* what) {
@@ -467,6 +483,7 @@ void TMapForm::ShowView(QWidget* view) {
                           static_cast<QWidget*>(GelScroll), static_cast<QWidget*>(Plasmid)}) {
         each->setVisible(each == view);
     }
+    ShowPointerLine({});
 }
 
 void TMapForm::RadioButton1Click() {

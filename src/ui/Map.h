@@ -29,6 +29,7 @@ namespace tessaly::ui {
 
 class GelRunControls;
 class GelView;
+class LocateControls;
 class PlasmidView;
 
 // The map window: the last map as a picture (white regions on the black
@@ -83,7 +84,8 @@ class TMapForm : public QWidget {
     void SaveGelButtonClick();
     void TypeBandsButtonClick();
     void GelClick(const QPoint& point);
-    // Asks for the change to be located from the bands read.
+    // Asks for the change to be located from the bands read, as the
+    // session's Locate settings say; the controls under Locate set them.
     void LocateButtonClick();
     // Says above the views that the map shown no longer matches, and what
     // changed ("the options were changed"), until the next map is shown.
@@ -110,6 +112,7 @@ class TMapForm : public QWidget {
     QLabel* StaleLabel;
     QLabel* WorkingLabel;
     GelRunControls* GelRunBoxes;
+    LocateControls* LocateBoxes;
     FileDialog SaveDialog1;
     FileDialog SavePictureDialog;
     FileDialog OpenGelDialog;
@@ -138,6 +141,7 @@ class TMapForm : public QWidget {
     // Shows only `view` of the four.
     void ShowView(QWidget* view);
     // The pointer line: what is under the pointer, or, where nothing is,
+    // over the gel the Locate settings that differ from the defaults, else
     // why the map is empty.
     void ShowPointerLine(const QString& text);
     void Draw(const RegionList& regions, int32_t n);

@@ -40,6 +40,7 @@
 #include "ui/item_views.h"
 #include "ui/locating.h"
 #include "ui/map_building.h"
+#include "ui/sequence_choice.h"
 #include "ui/text_codec.h"
 
 namespace tessaly::ui {
@@ -51,10 +52,6 @@ constexpr int kListColumnWidth = 80;
 constexpr const char* kUnsavedConditionsQuestion =
     "The conditions list has changed since it was last opened or saved. Save it before "
     "closing?";
-
-constexpr const char* kSequenceFilter =
-    "Sequences|*.SEQ|GenBank|*.gb;*.gbk;*.genbank;*.gbff|FASTA|*.fa;*.fasta;*.fna;*.fas;*.ffn|"
-    "EMBL|*.embl;*.emb|All files|*";
 
 }  // namespace
 
@@ -265,17 +262,7 @@ void TKMapping::OpenDroppedFile(const std::string& path) {
 
 std::optional<std::size_t> TKMapping::ChooseRecord(const std::string& path,
                                                    const std::vector<RecordSummary>& records) {
-    ItemChoiceSettings settings{
-        "Choose Record",
-        FileNameOf(path) + " holds " + std::to_string(records.size()) + " records. Load which one?",
-        {}};
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const std::string& name = records[i].name;
-        settings.items.push_back(std::to_string(i + 1) + ". " +
-                                 (name.empty() ? "(no name)" : name) + ", " +
-                                 std::to_string(records[i].length) + " bases");
-    }
-    return dialogs_.ChooseItem(this, settings);
+    return dialogs_.ChooseItem(this, RecordChoice(path, records, "Load which one?"));
 }
 
 void TKMapping::AddButtonClick() {
@@ -321,7 +308,9 @@ void TKMapping::LocateClick() {
     BackgroundWork& work = shown_.map.Work();
     const uint64_t budget = mapMemoryBudget_();
     const uint64_t generation = session_.LoadGeneration();
-    LocateOutcome outcome = work.Run([&] { return LocateOnSession(session_, budget); });
+    // One copy for the candidates and the next digests ranked from them.
+    const LocateSettings settings = session_.Locating();
+    LocateOutcome outcome = work.Run([&] { return LocateOnSession(session_, settings, budget); });
     if (session_.LoadGeneration() != generation) {
         return;  // made from a sequence no longer loaded
     }
@@ -339,8 +328,8 @@ void TKMapping::LocateClick() {
         ReadEnzymeList(NextCatalogueDialog.FileName(), opened);
         catalogue = &opened;
     }
-    const std::vector<NextDigest> ranked =
-        work.Run([&] { return NextDigestsOf(session_, catalogue->entries, outcome.candidates); });
+    const std::vector<NextDigest> ranked = work.Run(
+        [&] { return NextDigestsOf(session_, settings, catalogue->entries, outcome.candidates); });
     if (ranked.empty()) {
         throw Error("No enzyme of the catalogue would narrow the candidates");
     }

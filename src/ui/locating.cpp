@@ -68,7 +68,8 @@ std::vector<ObservedBand> BandsOfCheckedEntries(const MappingSession& session,
 
 }  // namespace
 
-LocateOutcome LocateOnSession(const MappingSession& session, uint64_t memoryBudget) {
+LocateOutcome LocateOnSession(const MappingSession& session, const LocateSettings& settings,
+                              uint64_t memoryBudget) {
     const ConditionsList conditions = WithLanesLocatedChecked(session);
     const std::vector<ObservedLane> observed =
         MatchObservedBands(BandsOfCheckedEntries(session, conditions), conditions, kBandsRead);
@@ -85,12 +86,13 @@ LocateOutcome LocateOnSession(const MappingSession& session, uint64_t memoryBudg
         entries.push_back(lane.entryIndex);
     }
     const Sequence& sequence = session.LoadedSequence();
-    const BandReading reading;
-    const LocatedChange located = LocateChange(sequence, lanes, session.Digest(), reading, {});
+    const BandReading& reading = settings.reading;
+    const ChangeSearch search = SearchOf(settings);
+    const LocatedChange located = LocateChange(sequence, lanes, session.Digest(), reading, search);
     if (located.candidates.empty()) {
         std::vector<std::string> names;
         for (const std::size_t lane :
-             DisagreeingLanes(sequence, lanes, session.Digest(), reading, {})) {
+             DisagreeingLanes(sequence, lanes, session.Digest(), reading, search)) {
             names.push_back(conditions.entries[entries[lane]].name);
         }
         throw Error(NoSingleChangeMessage(names));
@@ -113,11 +115,11 @@ LocateOutcome LocateOnSession(const MappingSession& session, uint64_t memoryBudg
     return outcome;
 }
 
-std::vector<NextDigest> NextDigestsOf(const MappingSession& session,
+std::vector<NextDigest> NextDigestsOf(const MappingSession& session, const LocateSettings& settings,
                                       const std::vector<EnzymeEntry>& catalogue,
                                       const RegionList& candidates) {
-    return RankNextDigests(session.LoadedSequence(), catalogue, candidates, session.Digest(), {},
-                           kNextDigests);
+    return RankNextDigests(session.LoadedSequence(), catalogue, candidates, session.Digest(),
+                           settings.reading, kNextDigests);
 }
 
 EnzymeEntry NextDigestEntry(const EnzymeEntry& catalogued, const NextDigest& next) {

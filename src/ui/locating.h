@@ -8,6 +8,7 @@
 #include "analysis/next_digest.h"
 #include "domain/enzyme_entry.h"
 #include "ui/built_map.h"
+#include "ui/locate_settings.h"
 #include "ui/mapping_session.h"
 
 namespace tessaly::ui {
@@ -23,17 +24,19 @@ struct LocateOutcome {
     std::vector<std::string> lanesRead;
 };
 
-// Locates the change from the bands read, with a gel's usual tolerance (7 %)
-// and smallest band (100 bp), any change of any length. A lane is read for
-// each checked entry with bands, and for each lane the last Locate read;
-// the bands of other entries, which the Gel view does not show, take no
-// part. Throws when no band has been read and when no single change
-// explains the bands (naming the lanes that disagree).
-LocateOutcome LocateOnSession(const MappingSession& session, uint64_t memoryBudget);
+// Locates the change from the bands read, read and sought as the settings
+// say (by default a gel's usual tolerance of 7 % and smallest band of 100
+// bp, any change of any length). A lane is read for each checked entry
+// with bands, and for each lane the last Locate read; the bands of other
+// entries, which the Gel view does not show, take no part. Throws when no
+// band has been read and when no single change explains the bands (naming
+// the lanes that disagree).
+LocateOutcome LocateOnSession(const MappingSession& session, const LocateSettings& settings,
+                              uint64_t memoryBudget);
 
 // The catalogue's entries whose lanes would narrow the candidates most, best
-// first, read with the same tolerance and smallest band.
-std::vector<NextDigest> NextDigestsOf(const MappingSession& session,
+// first, read with the settings' tolerance and smallest band.
+std::vector<NextDigest> NextDigestsOf(const MappingSession& session, const LocateSettings& settings,
                                       const std::vector<EnzymeEntry>& catalogue,
                                       const RegionList& candidates);
 

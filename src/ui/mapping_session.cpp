@@ -108,6 +108,11 @@ void MappingSession::ReplaceObservedBands(const std::string& entry,
     emit ObservedChanged();
 }
 
+void MappingSession::SetLocating(LocateSettings settings) {
+    locating_ = std::move(settings);
+    emit LocatingChanged();
+}
+
 std::vector<ObservedBand> MappingSession::ObservedBandsAsSaved() const {
     std::vector<ObservedBand> bands = observed_;
     for (std::size_t i = 0; i < bands.size(); ++i) {

@@ -15,15 +15,16 @@
 #include "domain/sequence_record.h"
 #include "files/sequence_file.h"
 #include "ui/enzyme_list_model.h"
+#include "ui/locate_settings.h"
 
 namespace tessaly::ui {
 
 // What the windows work on together: the loaded sequence and what its file
 // said of it, the conditions list with the model every view of it goes
-// through, how the sequence is digested, the work folder, and the name the
-// main window's box gives the sequence file. Windows take the session when
-// they are made and hear of its changes through its signals; none of them
-// owns any of it.
+// through, how the sequence is digested, the work folder, the name the main
+// window's box gives the sequence file, the bands read off a gel and how
+// Locate reads them. Windows take the session when they are made and hear
+// of its changes through its signals; none of them owns any of it.
 class MappingSession : public QObject {
     Q_OBJECT
 
@@ -83,12 +84,17 @@ class MappingSession : public QObject {
     // that showed no change, and reads them again all the same.
     const std::vector<std::string>& LanesLocated() const { return lanesLocated_; }
     void SetLanesLocated(std::vector<std::string> names) { lanesLocated_ = std::move(names); }
+    // How Locate reads the bands and what change it seeks; each change says
+    // so with LocatingChanged.
+    const LocateSettings& Locating() const { return locating_; }
+    void SetLocating(LocateSettings settings);
 
   signals:
     void SequenceChanged();
     void ConditionsChanged();
     void DigestChanged();
     void ObservedChanged();
+    void LocatingChanged();
 
   private:
     std::string workFolder_;
@@ -102,6 +108,7 @@ class MappingSession : public QObject {
     std::string sequenceFileText_;
     std::vector<ObservedBand> observed_;
     std::vector<std::string> lanesLocated_;
+    LocateSettings locating_;
 };
 
 }  // namespace tessaly::ui

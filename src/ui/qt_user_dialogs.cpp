@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include "ui/locate_settings_dialog.h"
 #include "ui/text_codec.h"
 
 namespace tessaly::ui {
@@ -106,6 +107,15 @@ std::optional<std::size_t> QtUserDialogs::ChooseItem(QWidget* parent,
         return std::nullopt;
     }
     return static_cast<std::size_t>(list->currentRow());
+}
+
+std::optional<LocateSettingsForm> QtUserDialogs::AskLocateSettings(
+    QWidget* parent, const LocateSettingsForm& shown) {
+    LocateSettingsDialog dialog(parent, shown);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.Form();
 }
 
 UnsavedAnswer QtUserDialogs::AskToSave(QWidget* parent, const std::string& caption,

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/locate_settings_form.h"
+
 class QWidget;
 
 namespace tessaly::ui {
@@ -57,6 +59,10 @@ class UserDialogs {
     // The index of the picked line, or nothing when the user cancels.
     virtual std::optional<std::size_t> ChooseItem(QWidget* parent,
                                                   const ItemChoiceSettings& settings) = 0;
+    // The Locate settings as the user leaves them, or nothing when the user
+    // cancels.
+    virtual std::optional<LocateSettingsForm> AskLocateSettings(
+        QWidget* parent, const LocateSettingsForm& shown) = 0;
     // Asks whether to save work that would otherwise be lost: Save (the
     // default), Discard or Cancel; closing the box cancels.
     virtual UnsavedAnswer AskToSave(QWidget* parent, const std::string& caption,

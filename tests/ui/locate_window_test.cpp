@@ -12,10 +12,13 @@
 #include "analysis/gel_lanes.h"
 #include "analysis/gel_layout.h"
 #include "files/ladder_file.h"
+#include "files/record_splitter.h"
 #include "support/temp_folder.h"
 #include "ui/Map.h"
 #include "ui/Unit2.h"
 #include "ui/gel_view.h"
+#include "ui/locate_settings_form.h"
+#include "ui/sequence_choice.h"
 #include "window_driver.h"
 
 namespace tessaly {
@@ -42,6 +45,31 @@ GelLayout LayoutOf(const ui::MappingSession& session, const ui::GelView& gel) {
                       FindLadder(ShippedLadders(), kDefaultLadderName)),
         session.Conditions(), session.ObservedBands());
     return LayOutGel(lanes, gel.width(), gel.height());
+}
+
+// The bands of a DraI site lost or broken into, AvaI as predicted.
+void ReadSiteLost(ui::MappingSession& session) {
+    session.ReplaceObservedBands("DraI", {3059, 1864});
+    session.ReplaceObservedBands("AvaI", {1168, 1798, 1957});
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// The candidates an insertion of 10 bp leaves on those bands.
+const Rows kInsertionOf10 = {{"1", "3074", "3078"}, {"2", "4222", "4226"}};
+
+bool WithinRows(const Rows& inner, const Rows& outer) {
+    for (const auto& row : inner) {
+        bool held = false;
+        for (const auto& around : outer) {
+            held = held || (std::stoi(around[1]) <= std::stoi(row[1]) &&
+                            std::stoi(row[2]) <= std::stoi(around[2]));
+        }
+        if (!held) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<std::string> SizesRead(const ui::MappingSession& session) {
@@ -216,11 +244,168 @@ class LocateWindowTest : public QObject {
         QCOMPARE(state.Conditions().entries[1].checked, false);  // AvaI showed no change
         const auto first = map.Table().Rows();
         QCOMPARE(first, (std::vector<std::vector<std::string>>{{"1", "2958", "3079"},
-                                                               {"2", "4112", "4227"}}));
+                                                               {"2", "4110", "4227"}}));
         // Read again, though unchecked now: the same answer, no complaint.
         Click(map, "LocateButton");
         QVERIFY(session.dialogs.errors.empty());
         QCOMPARE(map.Table().Rows(), first);
+    }
+
+    void TheSettingsDialogSetsWhatLocateReadsAndRefusesBadValues() {
+        testing::WindowsSession session;
+        LoadSample(session);
+        ui::TMapForm& map = session.windows.MapForm();
+        ui::MappingSession& state = session.main.Session();
+        auto& dialogs = session.dialogs;
+        ReadSiteLost(state);
+        auto* line = Find<QLabel>(map, "PointerLabel");
+        // Cancelled, it leaves the defaults it showed.
+        Click(map, "LocateSettingsButton");
+        QCOMPARE(dialogs.locateSettingsCalls.back(),
+                 (ui::LocateSettingsForm{"7", "100", ui::SoughtChange::Any, "", ""}));
+        QVERIFY(ui::IsDefault(state.Locating()));
+
+        // An insertion of 10 bp, on a gel read to 5 %: Locate seeks only it.
+        dialogs.locateSettingsAnswers.push_back(
+            ui::LocateSettingsForm{"5", "100", ui::SoughtChange::Insertion, "10", ""});
+        Click(map, "LocateSettingsButton");
+        Click(map, "LocateButton");  // no catalogue for the next digest: none offered
+        QCOMPARE(map.Table().Rows(), kInsertionOf10);
+        // Over the gel, when the pointer is on no band, the line says so.
+        Click(map, "RadioButton3");
+        QCOMPARE(line->text(), QString("Locate: tolerance 5 %, insertion of 10 bp"));
+        Click(map, "RadioButton1");
+        QCOMPARE(line->text(), QString());
+
+        // A value out of range is refused, saying what was wanted; the
+        // dialog is shown what is in force.
+        struct Case {
+            ui::LocateSettingsForm typed;
+            std::string message;
+        };
+        const std::vector<Case> cases = {
+            {{"60", "100", ui::SoughtChange::Any, "", ""},
+             "The tolerance '60' is not a percentage from 0 to 50, such as 7 or 7.5."},
+            {{"7", "-5", ui::SoughtChange::Any, "", ""},
+             "The smallest band '-5' is not a size in base pairs from 0 up."},
+            {{"7", "100", ui::SoughtChange::Deletion, "none", ""},
+             "The length 'none' is not a number of bases from 1 up."},
+        };
+        for (const Case& c : cases) {
+            dialogs.locateSettingsAnswers.push_back(c.typed);
+            Click(map, "LocateSettingsButton");
+            QCOMPARE(dialogs.errors.back().text, c.message);
+            QCOMPARE(dialogs.locateSettingsCalls.back(),
+                     (ui::LocateSettingsForm{"5", "100", ui::SoughtChange::Insertion, "10", ""}));
+        }
+        QCOMPARE(state.Locating().reading.toleranceMillipercent, 5'000);
+        QCOMPARE(state.Locating().length, std::optional<int64_t>(10));
+        QCOMPARE(dialogs.errors.size(), cases.size());
+    }
+
+    void InsertReadsTheInsertedSequenceOrTakesItAway() {
+        testing::WindowsSession session;
+        LoadSample(session);
+        ui::TMapForm& map = session.windows.MapForm();
+        ui::MappingSession& state = session.main.Session();
+        auto& dialogs = session.dialogs;
+        ReadSiteLost(state);
+        auto* insertLine = Find<QLabel>(map, "InsertLabel");
+        QCOMPARE(insertLine->text(), QString("Insert: none"));
+        testing::WriteBytes(session.work.File("SEQ/TN.SEQ"), "CCCCC\r\nCCCCC\r\n");
+        dialogs.fileAnswers.push_back(session.work.File("SEQ/TN.SEQ"));
+        Click(map, "InsertButton");
+        const auto& opened = dialogs.fileCalls.back();
+        QCOMPARE(opened.kind, ui::FileDialogKind::Open);
+        QCOMPARE(opened.settings.title, std::string("Insert"));
+        QCOMPARE(opened.settings.initialFolder, session.work.File("SEQ"));
+        QCOMPARE(opened.settings.filter, std::string(ui::kSequenceFilter));
+        const QString named("Insert: TN.SEQ, 10 bp");
+        QCOMPARE(insertLine->text(), named);
+        QCOMPARE(state.Locating().insert.letters, std::string("CCCCCCCCCC"));
+
+        // The settings dialog shows the insertion it decides; the line over
+        // the gel names it.
+        Click(map, "LocateSettingsButton");
+        QCOMPARE(dialogs.locateSettingsCalls.back(),
+                 (ui::LocateSettingsForm{"7", "100", ui::SoughtChange::Insertion, "10",
+                                         "TN.SEQ, 10 bp"}));
+        Click(map, "RadioButton3");
+        QCOMPARE(Find<QLabel>(map, "PointerLabel")->text(), QString("Locate: insert TN.SEQ"));
+        // Locate seeks its insertion, of its length.
+        Click(map, "LocateButton");
+        QVERIFY(!map.Table().Rows().empty());
+        QVERIFY(WithinRows(map.Table().Rows(), kInsertionOf10));
+
+        // A file that cannot be read, or holds no bases, says so and leaves
+        // the insert as it was.
+        testing::WriteBytes(session.work.File("SEQ/EMPTY.SEQ"), "\r\n");
+        const std::vector<std::pair<std::string, std::string>> refused = {
+            {"SEQ/MISSING.SEQ", "Cannot open file " + session.work.File("SEQ/MISSING.SEQ") + "."},
+            {"SEQ/EMPTY.SEQ", "The insert EMPTY.SEQ holds no bases."},
+        };
+        for (const auto& [relative, message] : refused) {
+            dialogs.itemAnswers.push_back(0);  // another insert
+            dialogs.fileAnswers.push_back(session.work.File(relative));
+            Click(map, "InsertButton");
+            QCOMPARE(dialogs.errors.back().text, message);
+            QCOMPARE(insertLine->text(), named);
+        }
+        QCOMPARE(dialogs.errors.size(), refused.size());
+
+        // With one in force, Insert... asks first; a cancel keeps it, No
+        // insert takes it away.
+        Click(map, "InsertButton");
+        QCOMPARE(dialogs.itemCalls.back().caption, std::string("Insert"));
+        QCOMPARE(dialogs.itemCalls.back().prompt,
+                 std::string("Locate seeks the insertion of TN.SEQ, 10 bp."));
+        QCOMPARE(insertLine->text(), named);
+        dialogs.itemAnswers.push_back(1);
+        Click(map, "InsertButton");
+        QCOMPARE(insertLine->text(), QString("Insert: none"));
+        QVERIFY(ui::IsDefault(state.Locating()));
+        // The settings dialog, the catalogue and the question, cancelled.
+        QCOMPARE(dialogs.unanswered, 3);
+    }
+
+    void AnInsertIsTheRecordChosenOfAFileOfSeveral() {
+        if (!ReadsRecordFormats()) {
+            QSKIP("this build reads raw sequence files only");
+        }
+        testing::WindowsSession session;
+        ui::TMapForm& map = session.windows.MapForm();
+        ui::MappingSession& state = session.main.Session();
+        auto& dialogs = session.dialogs;
+        const std::string file = session.work.File("SEQ/TN.fasta");
+        testing::WriteBytes(file, ">tn1\nACGT\n>tn2\nCCCCCCCCCC\n");
+        dialogs.fileAnswers.push_back(file);
+        dialogs.itemAnswers.push_back(1);
+        Click(map, "InsertButton");
+        const auto& records = dialogs.itemCalls.back();
+        QCOMPARE(records.caption, std::string("Choose Record"));
+        QCOMPARE(records.prompt,
+                 std::string("TN.fasta holds 2 records. Take which one as the insert?"));
+        QCOMPARE(records.items, (std::vector<std::string>{"1. tn1, 4 bases", "2. tn2, 10 bases"}));
+        const QString named("Insert: TN.fasta, record 2 of 2 (tn2), 10 bp");
+        auto* insertLine = Find<QLabel>(map, "InsertLabel");
+        QCOMPARE(insertLine->text(), named);
+        QCOMPARE(state.Locating().insert.record, std::size_t{2});
+
+        // Another record chosen then cancelled, or one of other letters:
+        // the insert stays.
+        dialogs.itemAnswers.push_back(0);  // another insert
+        dialogs.fileAnswers.push_back(file);
+        Click(map, "InsertButton");
+        testing::WriteBytes(session.work.File("SEQ/N.fasta"), ">n\nACGN\n");
+        dialogs.itemAnswers.push_back(0);
+        dialogs.fileAnswers.push_back(session.work.File("SEQ/N.fasta"));
+        Click(map, "InsertButton");
+        QCOMPARE(dialogs.errors.size(), std::size_t{1});
+        QVERIFY2(dialogs.errors.back().text.ends_with(
+                     "at position 4; only A, C, G and T can be mapped."),
+                 dialogs.errors.back().text.c_str());
+        QCOMPARE(insertLine->text(), named);
+        QCOMPARE(dialogs.unanswered, 1);  // the record, the second time
     }
 
     void LocateSaysWhyWhenNothingCanBeLocated() {

@@ -144,7 +144,7 @@ class MapExtrasTest : public QObject {
         QCOMPARE(readout->text(), QString());
         QCOMPARE(save->geometry(), QRect(480, 432, 120, 25));
         QCOMPARE(save->text(), QString("Save &Picture"));
-        QCOMPARE(map.size(), QSize(690, 520));
+        QCOMPARE(map.size(), QSize(690, 540));
         const QRect window(QPoint(0, 0), map.size());
         for (QWidget* added : {static_cast<QWidget*>(readout), static_cast<QWidget*>(save)}) {
             QVERIFY(window.contains(added->geometry()));
@@ -627,6 +627,28 @@ class MapExtrasTest : public QObject {
         const QImage savedMap = testing::SavedPicture(session, map, "F/map.png");
         QCOMPARE(savedMap.convertToFormat(map.Picture().format()), map.Picture());
         QCOMPARE(dialogs.errors.size(), std::size_t{0});
+    }
+
+    void TheLocateSettingsSitUnderLocateClearOfTheOtherControls() {
+        testing::WindowsSession session;
+        ui::TMapForm& map = session.windows.MapForm();
+        const QRect window(QPoint(0, 0), map.size());
+        for (const char* added : {"InsertLabel", "InsertButton", "LocateSettingsButton"}) {
+            auto* control = Find<QWidget>(map, added);
+            const QRect place(control->mapTo(&map, QPoint(0, 0)), control->size());
+            QVERIFY2(window.contains(place), added);
+            for (const char* other :
+                 {"Map", "PointerLabel", "RadioButton1", "RadioButton2", "RadioButton3",
+                  "RadioButton4", "SaveFragmentsButton", "SavePictureButton", "OpenGelButton",
+                  "SaveGelButton", "TypeBandsButton", "LocateButton", "GelRunControls"}) {
+                QVERIFY2(!place.intersects(Find<QWidget>(map, other)->geometry()),
+                         qPrintable(QString("%1 and %2").arg(added, other)));
+            }
+        }
+        const QRect locate = Find<QWidget>(map, "LocateButton")->geometry();
+        auto* settings = Find<QWidget>(map, "LocateSettingsButton");
+        QCOMPARE(settings->mapTo(&map, QPoint(0, 0)).x(), locate.x());
+        QVERIFY(settings->mapTo(&map, QPoint(0, 0)).y() > locate.bottom());
     }
 
     void TheLadderAndAgaroseBoxesRunTheGelAsTheySay() {

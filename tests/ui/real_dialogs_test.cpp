@@ -21,6 +21,7 @@
 #include "ui/Map.h"
 #include "ui/error_reporter.h"
 #include "ui/file_dialog.h"
+#include "ui/locate_controls.h"
 #include "ui/mapping_session.h"
 #include "ui/qt_user_dialogs.h"
 
@@ -33,6 +34,7 @@ struct Shown {
     QString folder;
     QString selected;
     QString typeBox;
+    QString title;
 };
 
 // Runs `open` and, once the modal file dialog is up, records what it shows
@@ -46,6 +48,7 @@ Shown WhatTheFileDialogShows(const std::function<void()>& open) {
         }
         shown.folder = dialog->directory().absolutePath();
         shown.selected = dialog->selectedFiles().value(0);
+        shown.title = dialog->windowTitle();
         if (auto* types = dialog->findChild<QComboBox*>("fileTypeCombo")) {
             shown.typeBox = types->currentText();
         }
@@ -54,6 +57,30 @@ Shown WhatTheFileDialogShows(const std::function<void()>& open) {
     open();
     return shown;
 }
+
+// The Locate settings dialog's fields, as it shows them.
+struct LocateFields {
+    QLineEdit* tolerance;
+    QLineEdit* smallest;
+    QComboBox* change;
+    QLineEdit* length;
+    QLabel* insert;
+
+    explicit LocateFields(QWidget& box)
+        : tolerance(box.findChild<QLineEdit*>("ToleranceEdit")),
+          smallest(box.findChild<QLineEdit*>("SmallestEdit")),
+          change(box.findChild<QComboBox*>("ChangeBox")),
+          length(box.findChild<QLineEdit*>("LengthEdit")),
+          insert(box.findChild<QLabel*>("InsertInForce")) {}
+    bool Found() const {
+        return tolerance != nullptr && smallest != nullptr && change != nullptr &&
+               length != nullptr && insert != nullptr;
+    }
+    QStringList Shown() const {
+        return {tolerance->text(), smallest->text(), change->currentText(), length->text(),
+                insert->text()};
+    }
+};
 
 }  // namespace
 
@@ -165,6 +192,79 @@ class RealDialogsTest : public QObject {
             QCOMPARE(buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
             QCOMPARE(first, QMessageBox::Save);
         }
+    }
+
+    void TheLocateSettingsDialogShowsTheFormAndGivesWhatIsTyped() {
+        ui::QtUserDialogs dialogs;
+        QString title;
+        QStringList shown;
+        QStringList withAnyChange;
+        bool lengthTypable = true;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box == nullptr || !LocateFields(*box).Found()) {
+                return;
+            }
+            const LocateFields fields(*box);
+            title = box->windowTitle();
+            shown = fields.Shown();
+            // A length belongs to an insertion or a deletion.
+            fields.change->setCurrentIndex(0);
+            withAnyChange = fields.Shown();
+            lengthTypable = fields.length->isEnabled();
+            fields.tolerance->setText("5.5");
+            fields.smallest->setText("50");
+            fields.change->setCurrentIndex(2);
+            fields.length->setText("300");
+            qobject_cast<QDialog*>(box)->accept();
+        });
+        const auto typed = dialogs.AskLocateSettings(
+            nullptr, {"7", "100", ui::SoughtChange::Insertion, "1200", ""});
+        QCOMPARE(title, QString("Locate Settings"));
+        QCOMPARE(shown, QStringList({"7", "100", "Insertion", "1200", "Insert: none"}));
+        QCOMPARE(withAnyChange, QStringList({"7", "100", "Any change", "", "Insert: none"}));
+        QVERIFY(!lengthTypable);
+        QCOMPARE(typed, (std::optional<ui::LocateSettingsForm>(
+                            {"5.5", "50", ui::SoughtChange::Deletion, "300", ""})));
+    }
+
+    void WithAnInsertTheDialogShowsItsInsertionClosedToTyping() {
+        ui::QtUserDialogs dialogs;
+        QStringList shown;
+        bool changeOpen = true;
+        bool lengthOpen = true;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box == nullptr || !LocateFields(*box).Found()) {
+                return;
+            }
+            const LocateFields fields(*box);
+            shown = fields.Shown();
+            changeOpen = fields.change->isEnabled();
+            lengthOpen = fields.length->isEnabled();
+            qobject_cast<QDialog*>(box)->reject();
+        });
+        const auto answer = dialogs.AskLocateSettings(
+            nullptr, {"7", "100", ui::SoughtChange::Insertion, "1221", "TN5.fasta, 1221 bp"});
+        QCOMPARE(shown,
+                 QStringList({"7", "100", "Insertion", "1221", "Insert: TN5.fasta, 1221 bp"}));
+        QVERIFY(!changeOpen);
+        QVERIFY(!lengthOpen);
+        QVERIFY(!answer.has_value());
+    }
+
+    void TheInsertIsChosenInTheSequenceFolder() {
+        testing::TempFolder work;
+        std::filesystem::create_directory(work.File("SEQ"));
+        ui::MappingSession session(work.Path().string());
+        ui::QtUserDialogs dialogs;
+        ui::ErrorReporter errors(dialogs);
+        ui::TMapForm map(session, dialogs, errors);
+        const Shown shown = WhatTheFileDialogShows([&] { map.LocateBoxes->InsertButtonClick(); });
+        QCOMPARE(shown.title, QString("Insert"));
+        QCOMPARE(shown.folder, QString::fromStdString(work.File("SEQ")));
+        QCOMPARE(shown.typeBox, QString("Sequences"));
+        QVERIFY(!session.Locating().HasInsert());
     }
 
     void TheTypeBandsBoxTakesTheSizesTypedForTheLane() {

@@ -36,13 +36,12 @@ class ScriptedDialogs : public ui::UserDialogs {
     std::optional<std::size_t> ChooseItem(QWidget*,
                                           const ui::ItemChoiceSettings& settings) override {
         itemCalls.push_back(settings);
-        if (itemAnswers.empty()) {
-            ++unanswered;
-            return std::nullopt;
-        }
-        const auto answer = itemAnswers.front();
-        itemAnswers.pop_front();
-        return answer;
+        return Next(itemAnswers);
+    }
+    std::optional<ui::LocateSettingsForm> AskLocateSettings(
+        QWidget*, const ui::LocateSettingsForm& shown) override {
+        locateSettingsCalls.push_back(shown);
+        return Next(locateSettingsAnswers);
     }
     ui::UnsavedAnswer AskToSave(QWidget*, const std::string& caption,
                                 const std::string& text) override {
@@ -65,13 +64,16 @@ class ScriptedDialogs : public ui::UserDialogs {
     std::vector<ui::InputBoxSettings> textCalls;
     std::deque<std::optional<std::size_t>> itemAnswers;
     std::vector<ui::ItemChoiceSettings> itemCalls;
+    std::deque<std::optional<ui::LocateSettingsForm>> locateSettingsAnswers;
+    std::vector<ui::LocateSettingsForm> locateSettingsCalls;  // the form each was shown
     std::vector<ErrorCall> errors;
     std::deque<ui::UnsavedAnswer> saveAnswers;
     std::vector<ErrorCall> saveQuestions;  // caption and text, as errors
     int unanswered = 0;
 
   private:
-    std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers) {
+    template <typename Answer>
+    std::optional<Answer> Next(std::deque<std::optional<Answer>>& answers) {
         if (answers.empty()) {
             ++unanswered;
             return std::nullopt;

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tessaly {
+
+// A percentage as typed, "7" or "7.5": up to three whole digits and three
+// decimals, at most 100, in thousandths of a percent; none for anything
+// else.
+std::optional<int32_t> ParsePercentage(const std::string& text);
+
+}  // namespace tessaly
