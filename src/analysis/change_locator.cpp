@@ -8,6 +8,7 @@
 #include "analysis/change_recorder.h"
 #include "analysis/deletion_search.h"
 #include "analysis/indel_search.h"
+#include "analysis/known_insert_search.h"
 #include "analysis/run_fits.h"
 #include "analysis/site_finder.h"
 
@@ -34,7 +35,9 @@ LocatedChange LocateChange(const Sequence& sequence, const std::vector<ReadLane>
         sites.push_back(lane.site);
         unchanged.push_back(fits.back().UnchangedExplains());
     }
-    if (search.insertions) {
+    if (search.insert) {
+        SearchKnownInsert(sequence, sites, digest, fits, *search.insert, recorder);
+    } else if (search.insertions) {
         SearchInsertions(fits, search, recorder);
     }
     if (search.deletions) {

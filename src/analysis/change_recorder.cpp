@@ -2,6 +2,7 @@
 #include "analysis/change_recorder.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tessaly {
 
@@ -13,10 +14,18 @@ void ChangeRecorder::AddPlaces(int64_t first, int64_t last) {
     }
 }
 
+void ChangeRecorder::AddOrientedPlaces(int64_t first, int64_t last, InsertOrientation orientation) {
+    if (first <= last) {
+        AddPlaces(first, last);
+        oriented_.push_back({.places = {.low = first, .high = last}, .orientation = orientation});
+    }
+}
+
 void ChangeRecorder::AddExplanation(std::size_t lane, const LaneExplanation& explanation,
                                     const std::optional<SizeSpan>& touched) {
     Lane& found = lanes_[lane];
-    Key key{explanation.kind, explanation.changed, explanation.formed, explanation.band};
+    Key key{explanation.kind, explanation.changed, explanation.formed, explanation.band,
+            explanation.orientation};
     const auto [at, added] = found.explanations.try_emplace(std::move(key), explanation);
     if (!added) {
         at->second.sizeLow = std::min(at->second.sizeLow, explanation.sizeLow);
@@ -44,6 +53,19 @@ LocatedChange ChangeRecorder::Finish(const std::vector<bool>& unchanged) {
         } else {
             located.candidates.push_back(
                 {static_cast<int32_t>(run.low), static_cast<int32_t>(run.high)});
+        }
+    }
+    if (!oriented_.empty()) {
+        located.orientations.resize(located.candidates.size());
+        for (const Oriented& run : oriented_) {
+            // The stretch holding the run: the last to begin by its start.
+            const auto after = std::upper_bound(
+                located.candidates.begin(), located.candidates.end(), run.places.low,
+                [](int64_t place, const Region& stretch) { return place < stretch.First; });
+            Orientations& fits = located.orientations[static_cast<std::size_t>(
+                std::distance(located.candidates.begin(), after) - 1)];
+            (run.orientation == InsertOrientation::AsWritten ? fits.asWritten : fits.reversed) =
+                true;
         }
     }
     for (std::size_t lane = 0; lane < lanes_.size(); ++lane) {

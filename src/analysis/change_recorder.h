@@ -20,6 +20,8 @@ class ChangeRecorder {
     explicit ChangeRecorder(std::size_t lanes);
 
     void AddPlaces(int64_t first, int64_t last);
+    // Places where a known insert fits the way round named.
+    void AddOrientedPlaces(int64_t first, int64_t last, InsertOrientation orientation);
     // `touched`: the predicted fragments' sizes the change replaced, none
     // when it cut a circle the entry never cut.
     void AddExplanation(std::size_t lane, const LaneExplanation& explanation,
@@ -29,13 +31,18 @@ class ChangeRecorder {
     LocatedChange Finish(const std::vector<bool>& unchanged);
 
   private:
-    using Key =
-        std::tuple<ChangeKind, std::vector<int64_t>, std::vector<int64_t>, std::optional<int64_t>>;
+    using Key = std::tuple<ChangeKind, std::vector<int64_t>, std::vector<int64_t>,
+                           std::optional<int64_t>, std::optional<InsertOrientation>>;
     struct Lane {
         std::map<Key, LaneExplanation> explanations;
         std::optional<SizeSpan> touched;
     };
     std::vector<SizeSpan> places_;
+    struct Oriented {
+        SizeSpan places;
+        InsertOrientation orientation;
+    };
+    std::vector<Oriented> oriented_;
     std::vector<Lane> lanes_;
 };
 

@@ -161,9 +161,11 @@ std::vector<CommandSpec> MakeTable() {
              "Finds where the mutant, whose digests gave the bands of OBSERVED, differs from "
              "the loaded molecule by one change at one place x: D bases inserted after x, the D "
              "bases from x on deleted, or the base at x changed to another. D is unknown, the "
-             "same in every lane, unless --insertion or --deletion gives it. An insertion or "
-             "deletion destroys every site occurrence it breaks into or removes and makes none; "
-             "a base change gives exactly the occurrences of the mutant's letters. A lane "
+             "same in every lane, unless --insertion or --deletion gives it. The mutant's digest "
+             "is that of its letters wherever they are known: a deletion's new join or a base "
+             "change may make a site, and with --insert the inserted letters are known too. "
+             "An insert of unknown letters breaks the occurrences it falls into and holds no "
+             "site of the entries. A lane "
              "explains the mutant's digest when its fragments can be given to the bands so that "
              "every band holds at least one and each fragment of size s lies within the "
              "tolerance of its band b, |b - s| <= t x s; fragments shorter than the smallest "
@@ -204,6 +206,18 @@ std::vector<CommandSpec> MakeTable() {
                .accepts = IsPositiveNumber,
                .wanted = "a length in bases from 1 up",
                .orPrevious = true},
+              {.longName = "--insert",
+               .valueName = "FILE",
+               .help = "the change is the insertion of the sequence in FILE (any sequence file "
+                       "the tool reads), tried at each place as written and reversed and "
+                       "complemented; the report names the orientations that fit",
+               .orPrevious = true},
+              {.longName = "--insert-record",
+               .valueName = "N",
+               .help = "take record N of the insert's file",
+               .kind = ValueKind::Number,
+               .accepts = IsPositiveNumber,
+               .wanted = "a record number from 1 up"},
               Output("CONDITIONS", "also write the derived conditions to CONDITIONS"),
               {.longName = "--explain",
                .help = "write each lane's explanations to standard error, and where the "

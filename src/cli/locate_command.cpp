@@ -44,8 +44,20 @@ BandReading ReadingOf(const CommandArguments& parsed) {
 ChangeSearch SearchOf(const CommandArguments& parsed) {
     const auto insertion = parsed.Number("--insertion");
     const auto deletion = parsed.Number("--deletion");
+    const auto insert = parsed.Option("--insert");
     if (insertion && deletion) {
         throw UsageError("--insertion and --deletion exclude each other" + HelpHint("locate"));
+    }
+    if (insert && (insertion || deletion)) {
+        // The insert's letters give the change and its length.
+        throw UsageError(std::string("--insert and ") + (insertion ? "--insertion" : "--deletion") +
+                         " exclude each other" + HelpHint("locate"));
+    }
+    if (parsed.Option("--insert-record") && !insert) {
+        throw UsageError("--insert-record needs --insert" + HelpHint("locate"));
+    }
+    if (insert) {
+        return ChangeSearch::InsertOf(LoadCommandInsert(parsed, *insert));
     }
     if (insertion) {
         return ChangeSearch::InsertionOf(*insertion);
@@ -131,10 +143,13 @@ void RunLocateCommand(const CommandArguments& parsed) {
     outputs.Add(std::nullopt, [&](std::ostream& out) {
         WriteMapReport(out, located.candidates, FileNameOf(sequencePath), derived);
         if (parsed.Option("--next")) {
-            out << kNextDigestHeading << '\n';
+            out << kNextDigestHeading << "\r\n";
             for (const NextDigest& digest : next) {
                 out << NextDigestLine(catalogue.entries[digest.entryIndex], digest.left);
             }
+        }
+        if (search.insert) {
+            out << OrientationLines(located);
         }
     });
     outputs.Commit();

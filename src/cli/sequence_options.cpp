@@ -46,12 +46,12 @@ bool IsLinear(const CommandArguments& parsed, const SequenceFacts& facts) {
     return facts.topology == Topology::Linear;
 }
 
-// Loads `path` into `loaded`, taking record `index` of a file of several.
-void LoadNamed(const CommandArguments& parsed, const std::string& path, std::size_t index,
+// Loads `path` into `loaded`, taking record `index` of a file of several,
+// in the format `format` names or the file's name says.
+void LoadNamed(const std::optional<std::string>& format, const std::string& path, std::size_t index,
                CommandSequence& loaded) {
     const auto chooser = [index](const std::vector<RecordSummary>&) { return index; };
     const auto progress = ProgressForTerminal();
-    const auto format = parsed.Option("--format");
     if (path != "-") {
         LoadSequenceFile(path, format ? *ParseSequenceFormat(*format) : FormatOfPath(path), chooser,
                          loaded.bases, loaded.facts, *progress);
@@ -70,22 +70,39 @@ void LoadNamed(const CommandArguments& parsed, const std::string& path, std::siz
                        loaded.bases, loaded.facts, *progress);
 }
 
-}  // namespace
-
-CommandSequence LoadCommandSequence(const CommandArguments& parsed, const std::string& path) {
-    if (parsed.Flag("--linear") && parsed.Flag("--circular")) {
-        throw UsageError("--linear and --circular exclude each other");
-    }
-    const std::optional<int32_t> wanted = parsed.Number("--record");
+// Record `wanted` of the file (the first without it), said on standard
+// error when the file holds several.
+void LoadRecord(const std::optional<std::string>& format, const std::string& path,
+                std::optional<int32_t> wanted, CommandSequence& loaded) {
     const std::string name = path == "-" ? kStandardInputName : path;
-    CommandSequence loaded;
-    LoadNamed(parsed, path, static_cast<std::size_t>(wanted.value_or(1)) - 1, loaded);
+    LoadNamed(format, path, static_cast<std::size_t>(wanted.value_or(1)) - 1, loaded);
     if (wanted && static_cast<std::size_t>(*wanted) > loaded.facts.recordCount) {
         throw MissingRecordError(name, loaded.facts.recordCount, static_cast<std::size_t>(*wanted));
     }
     if (loaded.facts.recordCount > 1) {
         SayWhichRecord(name, loaded.facts, loaded.bases.size());
     }
+}
+
+}  // namespace
+
+std::string LoadCommandInsert(const CommandArguments& parsed, const std::string& path) {
+    CommandSequence loaded;
+    LoadRecord(std::nullopt, path, parsed.Number("--insert-record"), loaded);
+    if (loaded.bases.empty()) {
+        throw Error("The insert " + (path == "-" ? std::string(kStandardInputName) : path) +
+                    " holds no bases");
+    }
+    return std::move(loaded.bases);
+}
+
+CommandSequence LoadCommandSequence(const CommandArguments& parsed, const std::string& path) {
+    if (parsed.Flag("--linear") && parsed.Flag("--circular")) {
+        throw UsageError("--linear and --circular exclude each other");
+    }
+    const std::optional<int32_t> wanted = parsed.Number("--record");
+    CommandSequence loaded;
+    LoadRecord(parsed.Option("--format"), path, wanted, loaded);
     loaded.digest.linear = IsLinear(parsed, loaded.facts);
     loaded.digest.bothStrands = parsed.Flag("--both-strands");
     return loaded;

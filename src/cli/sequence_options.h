@@ -30,4 +30,9 @@ inline constexpr const char* kStandardInputName = "standard input";
 // --linear with --circular, Error for a record past the file's.
 CommandSequence LoadCommandSequence(const CommandArguments& parsed, const std::string& path);
 
+// The letters of a known insert from `path`, any file the tool reads (its
+// format told by its name), record N of several with --insert-record N.
+// Throws Error for a file of no bases.
+std::string LoadCommandInsert(const CommandArguments& parsed, const std::string& path);
+
 }  // namespace tessaly

@@ -43,9 +43,17 @@ std::string ExplanationText(const LaneExplanation& explanation) {
     }
     text = explanation.kind == ChangeKind::Insertion ? "insertion of " : "deletion of ";
     text += LengthText(explanation);
-    text += " bp turns ";
+    text += " bp";
+    if (explanation.orientation) {
+        text +=
+            *explanation.orientation == InsertOrientation::AsWritten ? " as written" : " reversed";
+    }
+    text += " turns ";
     text += explanation.changed.empty() ? "the uncut circle" : Joined(explanation.changed, " + ");
-    if (!explanation.formed.empty()) {
+    if (explanation.orientation) {
+        text += " into ";
+        text += Joined(explanation.formed, " + ");
+    } else if (!explanation.formed.empty()) {
         // The mutant's letters cut where the change joined them.
         text += " into ";
         text += Joined(explanation.formed, " + ");
@@ -105,8 +113,26 @@ std::string NextDigestLine(const EnzymeEntry& entry, int64_t left) {
     line += entry.site;
     line += '\t';
     line += std::to_string(left);
-    line += '\n';
+    line += "\r\n";
     return line;
+}
+
+std::string OrientationText(const Orientations& fits) {
+    if (fits.asWritten && fits.reversed) {
+        return "as written or reversed";
+    }
+    return fits.asWritten ? "as written" : "reversed";
+}
+
+std::string OrientationLines(const LocatedChange& located) {
+    std::string lines = std::string(kOrientationHeading) + "\r\n";
+    for (std::size_t i = 0; i < located.orientations.size(); ++i) {
+        lines += std::to_string(i + 1);
+        lines += '\t';
+        lines += OrientationText(located.orientations[i]);
+        lines += "\r\n";
+    }
+    return lines;
 }
 
 std::string ObservedSizesText(const std::vector<ObservedBand>& bands, const std::string& entry) {
@@ -154,6 +180,14 @@ std::string ChangeSummary(const LocatedChange& located) {
             text += ".." + std::to_string(kinds[kind].high);
         }
         text += " bp";
+        if (kind == 0 && !located.orientations.empty()) {
+            Orientations any;
+            for (const Orientations& fits : located.orientations) {
+                any.asWritten = any.asWritten || fits.asWritten;
+                any.reversed = any.reversed || fits.reversed;
+            }
+            text += ", " + OrientationText(any);
+        }
     }
     if (kinds[2].seen) {
         text += text.empty() ? "base change" : " or base change";

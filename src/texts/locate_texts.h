@@ -34,10 +34,21 @@ std::string BeyondLines(const RegionList& beyond);
 // disagree: EcoRI, BamHI)".
 std::string NoSingleChangeMessage(const std::vector<std::string>& disagreeing);
 
-// The heading of the ranked next digests, and one line per entry, LF-ended:
-// "NotI\tGCGGCCGC\t410" (name, site, candidate length left at worst).
+// The heading of the ranked next digests, and one line per entry, ended as
+// the report's lines are (CR LF): "NotI\tGCGGCCGC\t410" (name, site,
+// candidate length left at worst).
 inline constexpr const char* kNextDigestHeading = "Next digest";
 std::string NextDigestLine(const EnzymeEntry& entry, int64_t left);
+
+// Which ways round a known insert fits in a candidate stretch: "as
+// written", "reversed" or "as written or reversed".
+std::string OrientationText(const Orientations& fits);
+
+// After the report, with a known insert: the heading, then per candidate
+// stretch its number and its orientations, CR LF lines:
+// "1\tas written".
+inline constexpr const char* kOrientationHeading = "Insert orientation";
+std::string OrientationLines(const LocatedChange& located);
 
 // The sizes of an entry's bands (letter case ignored), as one would type
 // them: "1900 2500".
@@ -47,7 +58,9 @@ std::string ObservedSizesText(const std::vector<ObservedBand>& bands, const std:
 std::string NextDigestChoice(const EnzymeEntry& entry, int64_t left);
 
 // What a located change was, in short, for the pointer line: "insertion of
-// 1189..1427 bp" (each kind found, its lengths united), joined by " or ".
+// 1189..1427 bp" (each kind found, its lengths united), joined by " or ";
+// a known insert's orientations follow its length ("insertion of 1221 bp,
+// reversed").
 std::string ChangeSummary(const LocatedChange& located);
 
 }  // namespace tessaly

@@ -269,6 +269,95 @@ TEST(ChangeLocatorTest, ABandOfNoSizeHoldsNothingNotEvenTheNoFragmentOfALinearEn
     }
 }
 
+// Per place: which ways round the known insert fits there, the long way.
+Orientations PlainOrientationsAt(const Sequence& sequence, int64_t x,
+                                 const std::vector<ReadLane>& lanes, const DigestOptions& digest,
+                                 const BandReading& reading, const std::string& insert) {
+    Orientations fits;
+    PlainChange change{.kind = ChangeKind::Insertion,
+                       .place = x,
+                       .length = static_cast<int64_t>(insert.size()),
+                       .inserted = insert};
+    fits.asWritten = testing::PlainChangeExplains(sequence, lanes, digest, reading, change);
+    change.inserted = testing::PlainOtherStrand(insert);
+    fits.reversed = testing::PlainChangeExplains(sequence, lanes, digest, reading, change);
+    return fits;
+}
+
+TEST(ChangeLocatorTest, AKnownInsertIsTriedBothWaysRoundAsThePlainModelTriesIt) {
+    std::mt19937 random(3303);
+    int found = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const Sequence sequence = testing::RandomBases(random, 4 + random() % 27);
+        const DigestOptions digest = testing::kEveryDigest[random() % 4];
+        const BandReading reading{.toleranceMillipercent = static_cast<int32_t>(random() % 15'000),
+                                  .smallest = 1 + static_cast<int64_t>(random() % 6)};
+        const std::string insert = testing::RandomBases(random, 1 + random() % 12);
+        PlainChange change{
+            .kind = ChangeKind::Insertion,
+            .place = 1 + static_cast<int64_t>(random() % sequence.size()),
+            .length = static_cast<int64_t>(insert.size()),
+            .inserted = random() % 2 == 0 ? insert : testing::PlainOtherStrand(insert)};
+        const std::vector<ReadLane> lanes =
+            SomeLanes(testing::kShortSites, 3, sequence, digest, change, reading, random);
+        if (lanes.empty()) {
+            continue;
+        }
+        const ChangeSearch search = ChangeSearch::InsertOf(insert);
+        ASSERT_TRUE(AgreesWithThePlainModel(sequence, lanes, digest, reading, search, found))
+            << "round " << round;
+        const LocatedChange located = LocateChange(sequence, lanes, digest, reading, search);
+        ASSERT_EQ(located.orientations.size(), located.candidates.size()) << "round " << round;
+        for (std::size_t i = 0; i < located.candidates.size(); ++i) {
+            Orientations plain;
+            for (int64_t x = located.candidates[i].First; x <= located.candidates[i].Last; ++x) {
+                const Orientations at =
+                    PlainOrientationsAt(sequence, x, lanes, digest, reading, insert);
+                plain.asWritten = plain.asWritten || at.asWritten;
+                plain.reversed = plain.reversed || at.reversed;
+            }
+            ASSERT_EQ(located.orientations[i], plain) << "round " << round;
+        }
+    }
+    EXPECT_GT(found, 300);
+}
+
+TEST(ChangeLocatorTest, AKnownInsertThatHoldsSitesIsPlacedAndTurned) {
+    // EcoRI at 1001 and 3001 of a circle of 5000; an insert holding one
+    // EcoRI site 200 bases into its 1000, put in after 2000 reversed.
+    std::mt19937 random(12);
+    const auto withoutEcoRI = [&](std::size_t length) {
+        Sequence letters = testing::RandomBases(random, length);
+        for (std::size_t at = 0; at + 6 <= letters.size(); ++at) {
+            if (letters.compare(at, 6, "GAATTC") == 0) {
+                letters[at] = 'C';
+            }
+        }
+        return letters;
+    };
+    Sequence sequence = withoutEcoRI(5000);
+    sequence.replace(1000, 6, "GAATTC");
+    sequence.replace(3000, 6, "GAATTC");
+    std::string insert = withoutEcoRI(1000);
+    insert.replace(200, 6, "GAATTC");
+    const PlainChange change{.kind = ChangeKind::Insertion,
+                             .place = 2000,
+                             .length = 1000,
+                             .inserted = testing::PlainOtherStrand(insert)};
+    const std::vector<ReadLane> lanes{
+        {"GAATTC", testing::PlainMutantDigest("GAATTC", sequence, {}, change)}};
+    const LocatedChange located = LocateChange(sequence, lanes, {}, {.toleranceMillipercent = 0},
+                                               ChangeSearch::InsertOf(insert));
+    ASSERT_EQ(located.candidates.size(), located.orientations.size());
+    for (std::size_t i = 0; i < located.candidates.size(); ++i) {
+        if (located.candidates[i].First <= 2000 && 2000 <= located.candidates[i].Last) {
+            EXPECT_TRUE(located.orientations[i].reversed);
+            return;
+        }
+    }
+    ADD_FAILURE() << "the true place is not a candidate";
+}
+
 // The size of the fragment of the unchanged digest that holds `place`.
 int64_t HolderSize(const std::string& site, const Sequence& sequence, const DigestOptions& digest,
                    int64_t place) {

@@ -30,7 +30,37 @@ struct LocateFixture {
     // The fragment of 70 grew to about 90.
     std::string observed = folder.Write("grew.GEL", kBandsHeader + "gee\t30\r\nGEE\t90\r\n");
     std::string catalogue = folder.Write("cat.txt", "Ay\r\nA\r\nTee\r\nT\r\nCee\r\nC\r\n");
+    // 20 bases holding one G, 5 from the start: put in reversed, its C
+    // would not cut.
+    std::string insert = folder.Write("insert.fasta", ">cassette\nAAAAGAAAAAAAAAAAAAAA\n");
+    std::string noLetters = folder.Write("empty.fasta", ">nothing\n");
 };
+
+TEST(CliLocate, AKnownInsertIsPlacedAndItsOrientationNamed) {
+    LocateFixture f;
+    // After 60 the insert as written cuts the fragment of 70 (50..119) at
+    // 60 + 5 into 15 and 75; reversed it only grows it to 90.
+    const std::string observed =
+        f.folder.Write("cut.GEL", kBandsHeader + "Gee\t30\r\nGee\t15\r\nGee\t75\r\n");
+    const ProgramResult run =
+        RunProgram(kCli, {"locate", f.sequence, f.conditions, observed, "--smallest", "10",
+                          "--tolerance", "0", "--insert", f.insert, "--explain"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Number of Fragment\tBeginning\tEnd\r\n1\t60\t60\r\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Insert orientation\r\n1\tas written\r\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.err.find("Gee: insertion of 20 bp as written turns 70 into 15 + 75"),
+              std::string::npos)
+        << run.err;
+    const std::string grew = f.folder.Write("grew20.GEL", kBandsHeader + "Gee\t30\r\nGee\t90\r\n");
+    const ProgramResult reversed =
+        RunProgram(kCli, {"locate", f.sequence, f.conditions, grew, "--smallest", "10",
+                          "--tolerance", "0", "--insert", f.insert});
+    ASSERT_EQ(reversed.status, 0) << reversed.err;
+    EXPECT_NE(reversed.out.find("\treversed\r\n"), std::string::npos) << reversed.out;
+}
 
 TEST(CliLocate, WritesTheCandidatesAsAReportWithTheDerivedConditions) {
     LocateFixture f;
@@ -47,7 +77,7 @@ TEST(CliLocate, WritesTheCandidatesAsAReportWithTheDerivedConditions) {
               "Number of Fragment\tBeginning\tEnd\r\n1\t1\t19\r\n2\t50\t100\r\n \r\n \r\n"
               "File\ttwo cuts.seq\r\n \r\nEnzyme\tSite\tMin. Size\tMax. Size\r\n"
               "Gee\tG\t69\t71\r\n"
-              "Next digest\nTee\tT\t40\n");
+              "Next digest\r\nTee\tT\t40\r\n");
     EXPECT_EQ(run.err,
               "Gee: predicted 30, 70; seen 30, 90\n"
               "Gee: insertion of 15..26 bp turns 70 into the band of 90\n"
@@ -113,6 +143,17 @@ TEST(CliLocate, RefusesWhatItCannotReadAndWritesNothing) {
          2,
          "tessaly-cli: --smallest takes a size in base pairs from 0 up, not '1e2' (see "
          "'tessaly-cli locate --help')\n"},
+        {{f.observed, "--insert", f.insert, "--deletion", "4"},
+         2,
+         "tessaly-cli: --insert and --deletion exclude each other (see 'tessaly-cli locate "
+         "--help')\n"},
+        {{f.observed, "--insert-record", "2"},
+         2,
+         "tessaly-cli: --insert-record needs --insert (see 'tessaly-cli locate --help')\n"},
+        {{f.observed, "--insert", f.noLetters},
+         1,
+         "tessaly-cli: The insert " + f.noLetters + " holds no bases.\n"},
+        {{f.observed, "--insert", f.folder.File("missing.fasta")}, 1, ""},
         {{f.folder.File("missing.GEL")}, 1, ""},
     };
     for (const Case& c : cases) {
@@ -126,9 +167,9 @@ TEST(CliLocate, RefusesWhatItCannotReadAndWritesNothing) {
         }
         EXPECT_EQ(run.out, "");
     }
-    // The sequence, the conditions, the catalogue, the observed bands and the
-    // three bad ones: nothing else was written.
-    EXPECT_EQ(f.folder.EntryCount(), 7U);
+    // The sequence, the conditions, the catalogue, the observed bands, the
+    // two inserts and the three bad ones: nothing else was written.
+    EXPECT_EQ(f.folder.EntryCount(), 9U);
 }
 
 }  // namespace

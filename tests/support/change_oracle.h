@@ -24,6 +24,8 @@ struct PlainChange {
     int64_t place = 1;
     int64_t length = 0;  // D, for an insertion or deletion
     char letter = 'A';   // the new base, for a base change
+    // An insertion's letters, when they are known; D is then their length.
+    std::string inserted{};
 };
 
 // The digest's fragment sizes from its cuts (1-based, any order) on a
@@ -124,6 +126,10 @@ inline std::vector<int64_t> PlainMutantDigest(const std::string& site, const Seq
         case ChangeKind::Insertion:
             break;
     }
+    if (!change.inserted.empty()) {
+        return PlainDigestOfLetters(site, PlainInsertedLetters(sequence, change, change.inserted),
+                                    digest);
+    }
     return PlainSiteFreeInsertion(site, sequence, digest, change);
 }
 
@@ -166,6 +172,15 @@ inline std::vector<PlainChange> PlainChangesAt(const Sequence& sequence, int64_t
         }
         return all;
     };
+    if (search.insert) {
+        for (const std::string& letters : {*search.insert, PlainOtherStrand(*search.insert)}) {
+            changes.push_back({.kind = ChangeKind::Insertion,
+                               .place = x,
+                               .length = static_cast<int64_t>(letters.size()),
+                               .inserted = letters});
+        }
+        return changes;
+    }
     if (search.insertions) {
         for (const int64_t d : lengths(PlainLongestInsertion(lanes, reading))) {
             changes.push_back({.kind = ChangeKind::Insertion, .place = x, .length = d});
