@@ -52,12 +52,19 @@ struct Kind {
     ChangeSearch (*search)(const MadeMutant& made);
 };
 
+MadeMutant Insertion(const SampleRecord& molecule, const SampleRecord& donor, const std::string&,
+                     std::mt19937& random) {
+    return testing::MadeInsertion(molecule.letters, donor.letters, random);
+}
+
 MadeMutant JunctionDeletion(const SampleRecord& molecule, const SampleRecord&,
                             const std::string& firstSite, std::mt19937& random) {
     return testing::MadeDeletion(molecule.letters, firstSite, molecule.digest.linear, random);
 }
 
 const Kind kKinds[] = {
+    {"known insert", Insertion,
+     [](const MadeMutant& made) { return ChangeSearch::InsertOf(made.insert); }},
     {"deletion whose junction makes the first lane's site", JunctionDeletion,
      [](const MadeMutant&) { return ChangeSearch{}; }},
 };
