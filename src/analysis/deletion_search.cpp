@@ -81,6 +81,8 @@ class DeletionSweep {
     std::vector<SiteJunctions> junctions_;
     std::vector<int64_t> firsts_;  // per lane: its last cut before the deletion
     std::vector<Piece> chosen_;
+    // The lane taking the deletion at its join whose joins are not read yet.
+    std::optional<std::size_t> waiting_;
     int64_t xLow_ = 0;
     std::vector<char> found_;  // per place of the stretch
     // Per lane, for the end tried: the splits of its occurrences at the
@@ -181,6 +183,8 @@ void DeletionSweep::Descend(std::size_t lane, const ChangeArea& area, const Join
     if (lane == lanes_.size()) {
         if (joins != nullptr) {
             VerifyJoins(*joins);
+        } else if (waiting_) {
+            VerifyJoins(JoinsWithin(*waiting_, area));
         } else {
             Verify(area);
         }
@@ -199,16 +203,38 @@ void DeletionSweep::Descend(std::size_t lane, const ChangeArea& area, const Join
 
 // The lane's piece chosen: on to the next lane, with the joins still
 // allowed.
+// The first lane to take the deletion at its join waits: its joins are
+// read only within the area the lanes after it leave, or once a second lane
+// takes it at its join too.
 void DeletionSweep::Next(std::size_t lane, const ChangeArea& area, const Joins* joins) {
     const bool joined = chosen_[lane].role == Role::AtTheJoin;
     if (joins == nullptr && !joined) {
         Descend(lane + 1, area, nullptr);
         return;
     }
+    if (joins == nullptr && !waiting_) {
+        waiting_ = lane;
+        Descend(lane + 1, area, nullptr);
+        waiting_.reset();
+        return;
+    }
     Joins kept;
     if (joins == nullptr) {
-        kept = JoinsWithin(lane, area);
-    } else {
+        for (const auto& [x, y] : JoinsWithin(*waiting_, area)) {
+            junctions_[lane].JoinSplits(x, y, n_ - (y - x), splits_[lane]);
+            if (!splits_[lane].empty()) {
+                kept.emplace_back(x, y);
+            }
+        }
+        const std::optional<std::size_t> waited = waiting_;
+        waiting_.reset();
+        if (!kept.empty()) {
+            Descend(lane + 1, area, &kept);
+        }
+        waiting_ = waited;
+        return;
+    }
+    {
         for (const auto& [x, y] : *joins) {
             const SizeSpan row = area.SumsAt(x);
             if (x < area.xLow || x > area.xHigh || y < row.low || y > row.high) {
