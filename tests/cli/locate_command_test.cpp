@@ -32,8 +32,8 @@ struct LocateFixture {
     std::string catalogue = folder.Write("cat.txt", "Ay\r\nA\r\nTee\r\nT\r\nCee\r\nC\r\n");
     // 20 bases holding one G, 5 from the start: put in reversed, its C
     // would not cut.
-    std::string insert = folder.Write("insert.fasta", ">cassette\nAAAAGAAAAAAAAAAAAAAA\n");
-    std::string noLetters = folder.Write("empty.fasta", ">nothing\n");
+    std::string insert = folder.Write("insert.seq", "AAAAGAAAAAAAAAAAAAAA\r\n");
+    std::string noLetters = folder.Write("empty.seq", "\r\n");
 };
 
 TEST(CliLocate, AKnownInsertIsPlacedAndItsOrientationNamed) {
@@ -153,7 +153,7 @@ TEST(CliLocate, RefusesWhatItCannotReadAndWritesNothing) {
         {{f.observed, "--insert", f.noLetters},
          1,
          "tessaly-cli: The insert " + f.noLetters + " holds no bases.\n"},
-        {{f.observed, "--insert", f.folder.File("missing.fasta")}, 1, ""},
+        {{f.observed, "--insert", f.folder.File("missing.seq")}, 1, ""},
         {{f.folder.File("missing.GEL")}, 1, ""},
     };
     for (const Case& c : cases) {
