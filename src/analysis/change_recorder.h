@@ -31,9 +31,8 @@ class ChangeRecorder {
     LocatedChange Finish(const std::vector<bool>& unchanged);
 
   private:
-    using Key =
-        std::tuple<ChangeKind, std::vector<int64_t>, std::vector<int64_t>, std::optional<int64_t>,
-                   std::optional<InsertOrientation>, std::vector<std::optional<int64_t>>, bool>;
+    using Key = std::tuple<ChangeKind, std::vector<int64_t>, std::vector<int64_t>,
+                           std::optional<int64_t>, std::optional<InsertOrientation>>;
     struct Lane {
         std::map<Key, LaneExplanation> explanations;
         std::optional<SizeSpan> touched;
