@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace tessaly {
 
@@ -101,6 +102,50 @@ bool SortedFragmentsExplainBands(std::span<const int64_t> fragments, std::span<c
         passSpared(held, high);
     }
     return high == count && held[count] != 0;
+}
+
+// As above, fragment by fragment in ascending order, each state j (bands
+// below j settled) keeping the least sum of the empty bands' smallest
+// sizes to reach it.
+std::optional<int64_t> LeastLeftToOthers(std::span<const int64_t> fragments,
+                                         std::span<const int64_t> bands, const BandReading& reading,
+                                         std::span<const std::size_t> free) {
+    constexpr int64_t kNever = INT64_MAX / 4;
+    const std::size_t count = bands.size();
+    std::vector<int64_t> cost(count + 1, kNever);
+    std::vector<int64_t> next(count + 1, kNever);
+    cost[0] = 0;
+    const auto leaveEmpty = [&] {
+        for (std::size_t band = 0; band < count; ++band) {
+            const bool isFree = std::find(free.begin(), free.end(), band) != free.end();
+            const int64_t least = std::max<int64_t>(SizesBandHolds(bands[band], reading).low, 1);
+            cost[band + 1] = std::min(cost[band + 1], cost[band] + (isFree ? 0 : least));
+        }
+    };
+    for (const int64_t fragment : fragments) {
+        leaveEmpty();
+        std::fill(next.begin(), next.end(), kNever);
+        for (std::size_t state = 0; state <= count; ++state) {
+            if (cost[state] == kNever) {
+                continue;
+            }
+            if (fragment < reading.smallest) {
+                next[state] = std::min(next[state], cost[state]);
+            }
+            if (state > 0 && BandHolds(bands[state - 1], fragment, reading)) {
+                next[state] = std::min(next[state], cost[state]);
+            }
+            if (state < count && BandHolds(bands[state], fragment, reading)) {
+                next[state + 1] = std::min(next[state + 1], cost[state]);
+            }
+        }
+        cost.swap(next);
+    }
+    leaveEmpty();
+    if (cost[count] == kNever) {
+        return std::nullopt;
+    }
+    return cost[count];
 }
 
 // From |band - s| x 100 000 <= tolerance x s, solved for s on either side.

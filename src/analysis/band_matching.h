@@ -43,6 +43,14 @@ bool SortedFragmentsExplainBands(std::span<const int64_t> fragments, std::span<c
 bool SortedFragmentsExplainBands(std::span<const int64_t> fragments, std::span<const int64_t> bands,
                                  const BandReading& reading, std::span<const std::size_t> spared);
 
+// The bands the fragments (ascending) may leave empty and still explain
+// the others, those in `free` (indices) taken care of: the least sum of
+// their smallest sizes, what other fragments would at least have to span
+// to take them. None when some fragment that would show fits no band.
+std::optional<int64_t> LeastLeftToOthers(std::span<const int64_t> fragments,
+                                         std::span<const int64_t> bands, const BandReading& reading,
+                                         std::span<const std::size_t> free);
+
 // The fragment sizes a band may hold, both ends included.
 struct SizeSpan {
     int64_t low = 0;

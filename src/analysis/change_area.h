@@ -6,10 +6,11 @@
 #include <limits>
 
 #include "analysis/band_matching.h"
+#include "analysis/change_model.h"
 
 namespace tessaly {
 
-constexpr int64_t kUnbounded = std::numeric_limits<int64_t>::max() / 4;
+constexpr int64_t kUnbounded = kAnyLonger;
 
 // The changes a set of lanes allows over a stretch of places x: D between
 // two bounds, and x + D between two bounds (a deletion's last base, plus

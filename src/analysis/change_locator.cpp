@@ -7,7 +7,7 @@
 #include "analysis/base_change_search.h"
 #include "analysis/change_recorder.h"
 #include "analysis/deletion_search.h"
-#include "analysis/indel_search.h"
+#include "analysis/insertion_search.h"
 #include "analysis/known_insert_search.h"
 #include "analysis/run_fits.h"
 #include "analysis/site_finder.h"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -67,6 +68,10 @@ struct ReadLane {
     std::vector<int64_t> bands;
 };
 
+// An explanation's longest length D when every longer one fits too: an
+// insert its entry may cut into pieces that run with any band.
+inline constexpr int64_t kAnyLonger = std::numeric_limits<int64_t>::max() / 4;
+
 // One way a change explains a lane: which predicted fragments it changed
 // and what became of them.
 struct LaneExplanation {
@@ -81,13 +86,14 @@ struct LaneExplanation {
     std::optional<int64_t> band{};
     int64_t sizeLow = 0;
     int64_t sizeHigh = 0;
-    // An insert that holds sites of the lane's entry: the bands its two
-    // junction fragments went to (none for one too short to show), and
-    // those the fragments from within it went to, ascending. With a known
+    // An insert of unknown letters that holds sites of the lane's entry:
+    // the bands its junction fragments went to (none for one too short to
+    // show; one only where they join round a circle cut nowhere else), and
+    // whether fragments from within it took bands too. With a known
     // insert, the fragments it formed are in `formed` and its orientation
     // is named.
     std::vector<std::optional<int64_t>> junctionBands{};
-    std::vector<int64_t> insertBands{};
+    bool insertTakesBands = false;
     std::optional<InsertOrientation> orientation{};
 
     friend bool operator==(const LaneExplanation&, const LaneExplanation&) = default;

@@ -24,8 +24,13 @@ void ChangeRecorder::AddOrientedPlaces(int64_t first, int64_t last, InsertOrient
 void ChangeRecorder::AddExplanation(std::size_t lane, const LaneExplanation& explanation,
                                     const std::optional<SizeSpan>& touched) {
     Lane& found = lanes_[lane];
-    Key key{explanation.kind, explanation.changed, explanation.formed, explanation.band,
-            explanation.orientation};
+    Key key{explanation.kind,
+            explanation.changed,
+            explanation.formed,
+            explanation.band,
+            explanation.orientation,
+            explanation.junctionBands,
+            explanation.insertTakesBands};
     const auto [at, added] = found.explanations.try_emplace(std::move(key), explanation);
     if (!added) {
         at->second.sizeLow = std::min(at->second.sizeLow, explanation.sizeLow);

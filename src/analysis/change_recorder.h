@@ -31,8 +31,9 @@ class ChangeRecorder {
     LocatedChange Finish(const std::vector<bool>& unchanged);
 
   private:
-    using Key = std::tuple<ChangeKind, std::vector<int64_t>, std::vector<int64_t>,
-                           std::optional<int64_t>, std::optional<InsertOrientation>>;
+    using Key =
+        std::tuple<ChangeKind, std::vector<int64_t>, std::vector<int64_t>, std::optional<int64_t>,
+                   std::optional<InsertOrientation>, std::vector<std::optional<int64_t>>, bool>;
     struct Lane {
         std::map<Key, LaneExplanation> explanations;
         std::optional<SizeSpan> touched;

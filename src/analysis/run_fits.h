@@ -76,6 +76,12 @@ class LaneFit {
         pairs_.clear();
     }
 
+    // The fragments outside the run from cut `first` to cut `last`,
+    // ascending; false when one of them that would show fits no band.
+    bool OutsideOf(int64_t first, int64_t last, std::vector<int64_t>& outside) const {
+        return Outside(first, last, outside);
+    }
+
     // The sizes of the fragments from cut `first` to cut `last`, ascending.
     std::vector<int64_t> RunSizes(int64_t first, int64_t last) const;
 

@@ -22,11 +22,36 @@ std::string Joined(const std::vector<int64_t>& sizes, const char* between) {
 
 std::string LengthText(const LaneExplanation& explanation) {
     std::string text = std::to_string(explanation.sizeLow);
+    if (explanation.sizeHigh >= kAnyLonger) {
+        text += " bp or more";
+        return text;
+    }
     if (explanation.sizeHigh != explanation.sizeLow) {
         text += "..";
         text += std::to_string(explanation.sizeHigh);
     }
-    return text;
+    return text + " bp";
+}
+
+// Where an insert's junction fragments went: "junction fragments in the
+// bands of 900 and 2100", "one junction fragment in the band of 900, the
+// other too short to show".
+std::string JunctionText(const std::vector<std::optional<int64_t>>& bands) {
+    if (bands.size() == 1) {
+        return bands.front() ? "one fragment across its joins in the band of " +
+                                   std::to_string(*bands.front())
+                             : "one fragment across its joins, too short to show";
+    }
+    if (bands.front() && bands.back()) {
+        return "junction fragments in the bands of " + std::to_string(*bands.front()) + " and " +
+               std::to_string(*bands.back());
+    }
+    if (bands.front() || bands.back()) {
+        const int64_t shown = bands.front() ? *bands.front() : *bands.back();
+        return "one junction fragment in the band of " + std::to_string(shown) +
+               ", the other too short to show";
+    }
+    return "junction fragments too short to show";
 }
 
 }  // namespace
@@ -43,7 +68,9 @@ std::string ExplanationText(const LaneExplanation& explanation) {
     }
     text = explanation.kind == ChangeKind::Insertion ? "insertion of " : "deletion of ";
     text += LengthText(explanation);
-    text += " bp";
+    if (!explanation.junctionBands.empty()) {
+        text += " that holds sites";
+    }
     if (explanation.orientation) {
         text +=
             *explanation.orientation == InsertOrientation::AsWritten ? " as written" : " reversed";
@@ -53,6 +80,12 @@ std::string ExplanationText(const LaneExplanation& explanation) {
     if (explanation.orientation) {
         text += " into ";
         text += Joined(explanation.formed, " + ");
+    } else if (!explanation.junctionBands.empty()) {
+        text += " into ";
+        text += JunctionText(explanation.junctionBands);
+        if (explanation.insertTakesBands) {
+            text += ", fragments from within it taking the bands left";
+        }
     } else if (!explanation.formed.empty()) {
         // The mutant's letters cut where the change joined them.
         text += " into ";
@@ -176,10 +209,13 @@ std::string ChangeSummary(const LocatedChange& located) {
         text += text.empty() ? "" : " or ";
         text += names[kind];
         text += std::to_string(kinds[kind].low);
-        if (kinds[kind].high != kinds[kind].low) {
-            text += ".." + std::to_string(kinds[kind].high);
+        if (kinds[kind].high >= kAnyLonger) {
+            text += " bp or more";
+        } else if (kinds[kind].high != kinds[kind].low) {
+            text += ".." + std::to_string(kinds[kind].high) + " bp";
+        } else {
+            text += " bp";
         }
-        text += " bp";
         if (kind == 0 && !located.orientations.empty()) {
             Orientations any;
             for (const Orientations& fits : located.orientations) {

@@ -38,14 +38,15 @@ TEST(ChangeLocatorTest, AnInsertionIsPlacedInTheFragmentThatGrew) {
     ASSERT_EQ(located.lanes.size(), 1U);
     const LaneFinding& lane = located.lanes[0];
     EXPECT_FALSE(lane.unchangedExplains);
-    ASSERT_EQ(lane.explanations.size(), 1U);
-    const LaneExplanation& explanation = lane.explanations[0];
-    EXPECT_EQ(explanation.kind, ChangeKind::Insertion);
-    EXPECT_EQ(explanation.changed, (std::vector<int64_t>{70}));
-    EXPECT_EQ(explanation.band, 90);
-    // 90 holds 85..96, so 70 grew by 15..26.
-    EXPECT_EQ(explanation.sizeLow, 15);
-    EXPECT_EQ(explanation.sizeHigh, 26);
+    // 90 holds 85..96, so 70 grew by 15..26; or the insert holds G sites.
+    const LaneExplanation grown{
+        .kind = ChangeKind::Insertion, .changed = {70}, .band = 90, .sizeLow = 15, .sizeHigh = 26};
+    EXPECT_NE(std::find(lane.explanations.begin(), lane.explanations.end(), grown),
+              lane.explanations.end());
+    for (const LaneExplanation& explanation : lane.explanations) {
+        EXPECT_EQ(explanation.changed, (std::vector<int64_t>{70}));
+        EXPECT_TRUE(explanation.band || !explanation.junctionBands.empty());
+    }
     ASSERT_TRUE(lane.touched);
     EXPECT_EQ(lane.touched->low, 70);
     EXPECT_EQ(lane.touched->high, 70);
@@ -56,7 +57,9 @@ TEST(ChangeLocatorTest, AKnownLengthMustFitEveryLane) {
     const std::vector<ReadLane> lanes{{"G", {30, 90}}};
     EXPECT_EQ(LocateChange(kTwoCuts, lanes, {}, reading, ChangeSearch::InsertionOf(20)).candidates,
               (RegionList{{1, 19}, {50, 100}}));
-    EXPECT_TRUE(LocateChange(kTwoCuts, lanes, {}, reading, ChangeSearch::InsertionOf(40))
+    // One base more cannot grow 70 into 90, nor can the junction fragments
+    // of an insert that holds a G, 71 bases between them, go to 30 and 90.
+    EXPECT_TRUE(LocateChange(kTwoCuts, lanes, {}, reading, ChangeSearch::InsertionOf(1))
                     .candidates.empty());
     EXPECT_TRUE(LocateChange(kTwoCuts, lanes, {}, reading, ChangeSearch::DeletionOf(20))
                     .candidates.empty());
@@ -103,9 +106,10 @@ TEST(ChangeLocatorTest, ADeletionWhoseJoinMakesASiteCutsThere) {
 }
 
 TEST(ChangeLocatorTest, BandsNoSingleChangeExplainsLeaveNoCandidate) {
+    // Fragments of 30 and 70 would show: no change leaves three of 10.
     const std::vector<ReadLane> lanes{{"G", {30, 70}}, {"G", {10, 10, 10}}};
-    EXPECT_TRUE(
-        LocateChange(kTwoCuts, lanes, {}, {.toleranceMillipercent = 0}, {}).candidates.empty());
+    EXPECT_TRUE(LocateChange(kTwoCuts, lanes, {}, {.toleranceMillipercent = 0, .smallest = 10}, {})
+                    .candidates.empty());
 }
 
 // A change drawn at random: any kind, or the kind and length searched for.
@@ -133,16 +137,23 @@ PlainChange RandomChange(const Sequence& sequence, const DigestOptions& digest,
     return change;
 }
 
+// A search for deletions and base changes, or a deletion of one length.
+// Insertions, whose plain model tries every cut the entry may make in the
+// insert, are left to a test of their own on smaller molecules.
 ChangeSearch RandomSearch(int64_t n, std::mt19937& random) {
     const int64_t length = 1 + static_cast<int64_t>(random() % static_cast<uint64_t>(n - 1));
-    switch (random() % 4) {
-        case 0:
-            return ChangeSearch::InsertionOf(length);
-        case 1:
-            return ChangeSearch::DeletionOf(length);
-        default:
-            return {};
+    if (random() % 3 == 0) {
+        return ChangeSearch::DeletionOf(length);
     }
+    return {.insertions = false, .deletions = true, .baseChanges = true};
+}
+
+// An insertion of unknown letters, of unknown length or of one.
+ChangeSearch RandomInsertionSearch(int64_t n, std::mt19937& random) {
+    if (random() % 2 == 0) {
+        return ChangeSearch::InsertionOf(1 + static_cast<int64_t>(random() % n));
+    }
+    return {.insertions = true, .deletions = false, .baseChanges = false};
 }
 
 // Bands for a lane: mostly from the digest of a simulated change, else from
@@ -197,8 +208,26 @@ std::vector<ReadLane> SomeLanes(std::span<const char* const> sites, std::size_t 
     if (LocateChange(sequence, lanes, digest, reading, search).candidates == expected) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure()
-           << sequence << " linear " << digest.linear << " both " << digest.bothStrands;
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << sequence << " linear " << digest.linear << " both " << digest.bothStrands
+            << " tolerance " << reading.toleranceMillipercent << " smallest " << reading.smallest
+            << " search " << search.insertions << search.deletions << search.baseChanges << " size "
+            << search.size.value_or(0) << "; lanes";
+    for (const ReadLane& lane : lanes) {
+        failure << " " << lane.site << ":";
+        for (const int64_t band : lane.bands) {
+            failure << " " << band;
+        }
+    }
+    failure << "; expected";
+    for (const Region& region : expected) {
+        failure << " " << region.First << ".." << region.Last;
+    }
+    failure << "; found";
+    for (const Region& region : LocateChange(sequence, lanes, digest, reading, search).candidates) {
+        failure << " " << region.First << ".." << region.Last;
+    }
+    return failure;
 }
 
 TEST(ChangeLocatorTest, AgreesWithThePlainModelOnSmallMolecules) {
@@ -220,6 +249,32 @@ TEST(ChangeLocatorTest, AgreesWithThePlainModelOnSmallMolecules) {
         }
     }
     EXPECT_GT(found, 300);
+}
+
+TEST(ChangeLocatorTest, AnInsertOfUnknownLettersIsCutAsThePlainModelCutsIt) {
+    std::mt19937 random(4711);
+    int found = 0;
+    for (int round = 0; round < 300; ++round) {
+        const Sequence sequence = testing::RandomBases(random, 4 + random() % 9);
+        const auto n = static_cast<int64_t>(sequence.size());
+        const DigestOptions digest = testing::kEveryDigest[random() % 4];
+        const BandReading reading{.toleranceMillipercent = static_cast<int32_t>(random() % 15'000),
+                                  .smallest = 1 + static_cast<int64_t>(random() % 6)};
+        const ChangeSearch search = RandomInsertionSearch(n, random);
+        PlainChange change = RandomChange(sequence, digest, ChangeSearch::InsertionOf(1), random);
+        change.length = search.size.value_or(1 + static_cast<int64_t>(random() % n));
+        if (random() % 2 == 0) {
+            // Bands from an insert whose letters hold sites, as real ones do.
+            change.inserted = testing::RandomBases(random, static_cast<std::size_t>(change.length));
+        }
+        const std::vector<ReadLane> lanes =
+            SomeLanes(testing::kShortSites, 2, sequence, digest, change, reading, random);
+        if (!lanes.empty()) {
+            ASSERT_TRUE(AgreesWithThePlainModel(sequence, lanes, digest, reading, search, found))
+                << "round " << round;
+        }
+    }
+    EXPECT_GT(found, 60);
 }
 
 TEST(ChangeLocatorTest, AgreesWithThePlainModelForLongerSitesOnRepetitiveMolecules) {
@@ -262,8 +317,9 @@ TEST(ChangeLocatorTest, ABandOfNoSizeHoldsNothingNotEvenTheNoFragmentOfALinearEn
     for (const std::vector<int64_t>& bands : laneBands) {
         const std::vector<ReadLane> lanes{{"GATC", bands}};
         for (const DigestOptions& digest : testing::kEveryDigest) {
-            EXPECT_EQ(LocateChange(sequence, lanes, digest, reading, {}).candidates,
-                      testing::PlainCandidates(sequence, lanes, digest, reading, {}))
+            const ChangeSearch search{.insertions = false};
+            EXPECT_EQ(LocateChange(sequence, lanes, digest, reading, search).candidates,
+                      testing::PlainCandidates(sequence, lanes, digest, reading, search))
                 << bands.size() << " bands, linear " << digest.linear;
         }
     }
@@ -387,7 +443,11 @@ TEST(ChangeLocatorTest, TheTruePlaceIsAlwaysACandidateOfASimulatedExperiment) {
         const BandReading reading{
             .toleranceMillipercent = static_cast<int32_t>(1'000 + random() % 9'000),
             .smallest = 10 + static_cast<int64_t>(random() % 120)};
-        const ChangeSearch search = random() % 3 == 0 ? RandomSearch(n, random) : ChangeSearch{};
+        const int64_t length = 1 + static_cast<int64_t>(random() % static_cast<uint64_t>(n - 1));
+        const ChangeSearch search = random() % 3 != 0
+                                        ? ChangeSearch{}
+                                        : (random() % 2 == 0 ? ChangeSearch::InsertionOf(length)
+                                                             : ChangeSearch::DeletionOf(length));
         const PlainChange change = RandomChange(sequence, digest, search, random);
         std::vector<ReadLane> lanes;
         for (std::size_t count = 1 + random() % 4; count > 0; --count) {

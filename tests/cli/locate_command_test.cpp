@@ -78,9 +78,15 @@ TEST(CliLocate, WritesTheCandidatesAsAReportWithTheDerivedConditions) {
               "File\ttwo cuts.seq\r\n \r\nEnzyme\tSite\tMin. Size\tMax. Size\r\n"
               "Gee\tG\t69\t71\r\n"
               "Next digest\r\nTee\tT\t40\r\n");
-    EXPECT_EQ(run.err,
-              "Gee: predicted 30, 70; seen 30, 90\n"
-              "Gee: insertion of 15..26 bp turns 70 into the band of 90\n"
+    // The insert may also hold G sites: its junction fragments then go to
+    // the bands.
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), "Gee: predicted 30, 70; seen 30, 90\n");
+    EXPECT_NE(run.err.find("Gee: insertion of 15..26 bp turns 70 into the band of 90\n"),
+              std::string::npos);
+    EXPECT_NE(run.err.find("Gee: insertion of 16 bp or more that holds sites turns 70 into one "
+                           "junction fragment in the band of 90, the other too short to show\n"),
+              std::string::npos);
+    EXPECT_EQ(run.err.substr(run.err.rfind("The windows")),
               "The windows also let through 20..20\n");
     EXPECT_EQ(ReadBytes(derived), kHeader + "Yes\tGee\tG\t69\t71\r\nNo\tTee\tT\t0\t0\r\n");
 
@@ -112,7 +118,7 @@ TEST(CliLocate, RefusesWhatItCannotReadAndWritesNothing) {
     const std::string unknown = f.folder.Write("unknown.GEL", kBandsHeader + "Tee\t30\r\n");
     const std::string badSize = f.folder.Write("size.GEL", kBandsHeader + "Gee\t3o\r\n");
     const std::string apart =
-        f.folder.Write("apart.GEL", kBandsHeader + "Gee\t30\r\nGee\t10\r\nGee\t10\r\nGee\t10\r\n");
+        f.folder.Write("apart.GEL", kBandsHeader + "Gee\t10\r\nGee\t10\r\nGee\t10\r\n");
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -128,7 +134,8 @@ TEST(CliLocate, RefusesWhatItCannotReadAndWritesNothing) {
          "tessaly-cli: Cannot read file " + badSize +
              ": line 2: '3o' is not a valid integer "
              "value.\n"},
-        {{apart},
+        // 30 and 70 would show, and only one of them can change.
+        {{apart, "--smallest", "10"},
          1,
          "tessaly-cli: No single change explains these bands (lanes that disagree: Gee)\n"},
         {{f.observed, "--tolerance", "51"},

@@ -63,6 +63,7 @@ MadeMutant JunctionDeletion(const SampleRecord& molecule, const SampleRecord&,
 }
 
 const Kind kKinds[] = {
+    {"insert of unknown letters", Insertion, [](const MadeMutant&) { return ChangeSearch{}; }},
     {"known insert", Insertion,
      [](const MadeMutant& made) { return ChangeSearch::InsertOf(made.insert); }},
     {"deletion whose junction makes the first lane's site", JunctionDeletion,

@@ -133,26 +133,99 @@ inline std::vector<int64_t> PlainMutantDigest(const std::string& site, const Seq
     return PlainSiteFreeInsertion(site, sequence, digest, change);
 }
 
+// Whether the fragments explain the bands with some bands left to
+// fragments from within an insert, one each of a size the band holds, all
+// of them spanning at most `within` bases (the rest may be missing).
+inline bool PlainExplainsWithInsertPieces(std::vector<int64_t> fragments,
+                                          std::vector<int64_t> bands, const BandReading& reading,
+                                          int64_t within) {
+    std::sort(fragments.begin(), fragments.end());
+    std::sort(bands.begin(), bands.end());
+    for (uint32_t subset = 0; subset < (1U << bands.size()); ++subset) {
+        std::vector<std::size_t> spared;
+        int64_t spanned = 0;
+        for (std::size_t band = 0; band < bands.size(); ++band) {
+            if ((subset >> band) & 1U) {
+                spared.push_back(band);
+                spanned += std::max<int64_t>(SizesBandHolds(bands[band], reading).low, 1);
+            }
+        }
+        if (spanned <= within && SortedFragmentsExplainBands(fragments, bands, reading, spared)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// An insert of unknown letters that the lane's entry cuts: every first
+// cut c1 and last cut cJ among the mutant's bases x - m + 2 .. x + D (those
+// an occurrence holding an inserted base starts at), and between them
+// fragments from within the insert, which take bands their sizes fit or
+// are missing.
+inline bool PlainCutInsertExplains(const ReadLane& lane, const Sequence& sequence,
+                                   const DigestOptions& digest, const BandReading& reading,
+                                   const PlainChange& change) {
+    const auto n = static_cast<int64_t>(sequence.size());
+    const auto m = static_cast<int64_t>(lane.site.size());
+    const int64_t x = change.place;
+    const int64_t d = change.length;
+    std::vector<int64_t> kept;
+    for (const int64_t start : PlainDigestSites(lane.site, sequence, digest)) {
+        if (!PlainCovers(start, m, x, n, true)) {
+            kept.push_back(start <= x ? start : start + d);
+        }
+    }
+    const int64_t from = digest.linear ? std::max<int64_t>(x - m + 2, 1) : x - m + 2;
+    for (int64_t first = from; first <= x + d; ++first) {
+        for (int64_t last = first; last <= x + d; ++last) {
+            std::vector<int64_t> cuts = kept;
+            const auto onMutant = [&](int64_t cut) {
+                return ((cut - 1) % (n + d) + (n + d)) % (n + d) + 1;
+            };
+            cuts.push_back(onMutant(first));
+            cuts.push_back(onMutant(last));
+            std::vector<int64_t> fragments = PlainSizes(cuts, n + d, digest.linear);
+            if (last > first) {
+                fragments.erase(std::find(fragments.begin(), fragments.end(), last - first));
+            }
+            if (PlainExplainsWithInsertPieces(fragments, lane.bands, reading, last - first)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 inline bool PlainChangeExplains(const Sequence& sequence, const std::vector<ReadLane>& lanes,
                                 const DigestOptions& digest, const BandReading& reading,
                                 const PlainChange& change) {
     return std::all_of(lanes.begin(), lanes.end(), [&](const ReadLane& lane) {
-        return FragmentsExplainBands(PlainMutantDigest(lane.site, sequence, digest, change),
-                                     lane.bands, reading);
+        if (FragmentsExplainBands(PlainMutantDigest(lane.site, sequence, digest, change),
+                                  lane.bands, reading)) {
+            return true;
+        }
+        return change.kind == ChangeKind::Insertion && change.inserted.empty() &&
+               !lane.site.empty() &&
+               PlainCutInsertExplains(lane, sequence, digest, reading, change);
     });
 }
 
 // The longest insertion worth trying: any longer, the fragment it grows is
-// too long for every band and too long to be missing.
+// too long for every band and too long to be missing; and an insert that
+// is cut fits, if at all, with junction fragments no longer than a band
+// holds and a fragment from within it for each band, no longer than the
+// band holds either, whatever D beyond.
 inline int64_t PlainLongestInsertion(const std::vector<ReadLane>& lanes,
                                      const BandReading& reading) {
     int64_t longest = reading.smallest;
+    std::size_t bands = 0;
     for (const ReadLane& lane : lanes) {
+        bands = std::max(bands, lane.bands.size());
         for (const int64_t band : lane.bands) {
             longest = std::max(longest, SizesBandHolds(band, reading).high);
         }
     }
-    return longest + 1;
+    return (static_cast<int64_t>(bands) + 2) * longest + 1;
 }
 
 // Every change the search allows at place x.
@@ -182,7 +255,12 @@ inline std::vector<PlainChange> PlainChangesAt(const Sequence& sequence, int64_t
         return changes;
     }
     if (search.insertions) {
-        for (const int64_t d : lengths(PlainLongestInsertion(lanes, reading))) {
+        // A length asked for is tried whatever it is: an insert cut into
+        // pieces may be of any length.
+        const std::vector<int64_t> tried = search.size
+                                               ? std::vector<int64_t>{*search.size}
+                                               : lengths(PlainLongestInsertion(lanes, reading));
+        for (const int64_t d : tried) {
             changes.push_back({.kind = ChangeKind::Insertion, .place = x, .length = d});
         }
     }

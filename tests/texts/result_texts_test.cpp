@@ -189,6 +189,29 @@ TEST(LocateTextsTest, ExplanationsSayWhatBecameOfTheChangedFragments) {
           .sizeLow = 700,
           .sizeHigh = 700},
          "deletion of 700 bp turns 1911 into 600 + 611, the join making a site"},
+        {{.kind = ChangeKind::Insertion,
+          .changed = {1148},
+          .sizeLow = 1119,
+          .sizeHigh = kAnyLonger,
+          .junctionBands = {2450, std::nullopt},
+          .insertTakesBands = true},
+         "insertion of 1119 bp or more that holds sites turns 1148 into one junction fragment in "
+         "the band of 2450, the other too short to show, fragments from within it taking the "
+         "bands left"},
+        {{.kind = ChangeKind::Insertion,
+          .changed = {1148, 1911},
+          .sizeLow = 1200,
+          .sizeHigh = 1200,
+          .junctionBands = {2450, 1900}},
+         "insertion of 1200 bp that holds sites turns 1148 + 1911 into junction fragments in the "
+         "bands of 2450 and 1900"},
+        {{.kind = ChangeKind::Insertion,
+          .changed = {1911},
+          .formed = {600, 2522},
+          .sizeLow = 1211,
+          .sizeHigh = 1211,
+          .orientation = InsertOrientation::Reversed},
+         "insertion of 1211 bp reversed turns 1911 into 600 + 2522"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ExplanationText(c.explanation), c.text);

@@ -183,17 +183,21 @@ class LocateWindowTest : public QObject {
         QVERIFY(session.dialogs.errors.empty());
 
         const std::vector<EnzymeEntry>& entries = state.Conditions().entries;
-        QCOMPARE(entries[0], (EnzymeEntry{"DraI", "TTTAAA", "1147", "1149", true}));
-        QCOMPARE(entries[1], (EnzymeEntry{"AvaI", "CYCGRG", "1797", "1799", true}));
+        // An insert that holds DraI or AvaI sites touches their neighbours too.
+        QCOMPARE(entries[0], (EnzymeEntry{"DraI", "TTTAAA", "1147", "1912", true}));
+        QCOMPARE(entries[1], (EnzymeEntry{"AvaI", "CYCGRG", "1797", "1958", true}));
         QCOMPARE(entries[2], (EnzymeEntry{"SspI", "AATATT", "1357", "1359", true}));
         QCOMPARE(entries[3].checked, false);
         QCOMPARE(map.Table().Rows(),
-                 (std::vector<std::vector<std::string>>{{"1", "3079", "4105"}}));
+                 (std::vector<std::vector<std::string>>{{"1", "3074", "4110"}}));
         // The tooltip tells what each lane showed.
         const QString tip = map.Table().data(map.Table().index(0, 0), Qt::ToolTipRole).toString();
         QVERIFY2(tip.contains("DraI: insertion of 1142..1486 bp turns 1148 into the band of 2450"),
                  qPrintable(tip));
-        QVERIFY2(tip.contains("The windows also let through 3074..3078"), qPrintable(tip));
+        QVERIFY2(tip.contains("DraI: insertion of 1119 bp or more that holds sites turns 1148 + "
+                              "1911 into junction fragments in the bands of 2450 and 1900"),
+                 qPrintable(tip));
+        QVERIFY2(tip.contains("The windows also let through 4111..4205"), qPrintable(tip));
 
         // The next digests, best first; the first chosen joins the list.
         const auto& offered = session.dialogs.itemCalls.back();
@@ -234,8 +238,9 @@ class LocateWindowTest : public QObject {
         ui::TMapForm& map = session.windows.MapForm();
         ui::MappingSession& state = session.main.Session();
         // A DraI site lost (1148 joined to 1911, or to 1864 within the
-        // tolerance), or broken into by a short insertion or deletion; AvaI
-        // as predicted.
+        // tolerance), broken into by a short insertion or deletion, or an
+        // insert holding DraI sites in the fragment between; AvaI as
+        // predicted.
         state.ReplaceObservedBands("DraI", {3059, 1864});
         state.ReplaceObservedBands("AvaI", {1168, 1798, 1957});
         Click(map, "LocateButton");
@@ -243,8 +248,7 @@ class LocateWindowTest : public QObject {
         QCOMPARE(state.Conditions().entries[0].checked, true);
         QCOMPARE(state.Conditions().entries[1].checked, false);  // AvaI showed no change
         const auto first = map.Table().Rows();
-        QCOMPARE(first, (std::vector<std::vector<std::string>>{{"1", "2958", "3079"},
-                                                               {"2", "4110", "4227"}}));
+        QCOMPARE(first, (std::vector<std::vector<std::string>>{{"1", "2958", "4227"}}));
         // Read again, though unchecked now: the same answer, no complaint.
         Click(map, "LocateButton");
         QVERIFY(session.dialogs.errors.empty());

@@ -9,10 +9,11 @@
 
 namespace tessaly {
 
-// Every place where an insertion, with one length D for all
-// lanes, makes every lane explain its bands. Places are swept in stretches
-// over which no lane's fragments around the change differ, so the work
-// follows the number of cuts, not the molecule's length.
+// Every place after which inserting D bases of unknown letters, one D for
+// all lanes, makes every lane explain its bands. Each lane's entry may cut
+// the insert anywhere, any number of times, or not at all, whatever the
+// other lanes' entries do. Places are swept in stretches over which no
+// lane's run of fragments around the insert differs.
 void SearchInsertions(std::vector<LaneFit>& lanes, const ChangeSearch& search,
                       ChangeRecorder& recorder);
 
