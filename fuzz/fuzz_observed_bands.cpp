@@ -42,6 +42,15 @@ constexpr std::string_view kShortMolecule = "GATCACGATCGTAC";
 // two lanes at most it takes up to about 20 ms an input, where the longer
 // molecule with bands up to 150 bp took half a second.
 constexpr int64_t kLargestPlainBand = 24;
+// An insert of unknown letters it also cuts at every first and last cut
+// inside it, each band taken or left by the insert's own fragments: its
+// work grows with the cube of the longest insertion it tries and doubles
+// with each band. Four bands a lane keep an input within a fifth of a
+// second with the sanitizers, the insertions of every length up to 12
+// bases, or of one length, half the largest band, beyond: every length up
+// to 76 bases took nearly a minute.
+constexpr std::size_t kMostPlainBands = 4;
+constexpr int64_t kLongestPlainInsertion = 12;
 constexpr std::size_t kMostPlainLanes = 2;
 
 ConditionsList Conditions() {
@@ -78,6 +87,14 @@ int64_t LargestBand(const std::vector<ReadLane>& lanes) {
     return largest;
 }
 
+std::size_t MostBands(const std::vector<ReadLane>& lanes) {
+    std::size_t most = 0;
+    for (const ReadLane& lane : lanes) {
+        most = std::max(most, lane.bands.size());
+    }
+    return most;
+}
+
 void CheckRuns(const RegionList& candidates, const Sequence& molecule) {
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const Region& run = candidates[i];
@@ -94,15 +111,21 @@ void LocateFromBands(const std::string& bytes) {
     if (!ReadLanes(bytes, lanes)) {
         return;
     }
-    const bool plain = LargestBand(lanes) <= kLargestPlainBand && lanes.size() <= kMostPlainLanes;
-    const Sequence molecule(plain ? kShortMolecule : kMolecule);
     const BandReading reading{.toleranceMillipercent = 7'000, .smallest = 5};
+    const bool plain = LargestBand(lanes) <= kLargestPlainBand && lanes.size() <= kMostPlainLanes &&
+                       MostBands(lanes) <= kMostPlainBands;
+    const Sequence molecule(plain ? kShortMolecule : kMolecule);
+    ChangeSearch search;
+    if (plain && fuzzing::PlainLongestInsertion(lanes, reading) > kLongestPlainInsertion) {
+        search.size = 1 + LargestBand(lanes) / 2;
+    }
     for (const DigestOptions& digest : testing::kEveryDigest) {
-        const RegionList candidates = LocateChange(molecule, lanes, digest, reading, {}).candidates;
+        const RegionList candidates =
+            LocateChange(molecule, lanes, digest, reading, search).candidates;
         CheckRuns(candidates, molecule);
         if (plain) {
             const RegionList expected =
-                fuzzing::PlainChangeCandidates(molecule, lanes, digest, reading);
+                fuzzing::PlainChangeCandidates(molecule, lanes, digest, reading, search);
             if (expected != candidates) {
                 fuzzing::Fail("the search gave " + fuzzing::Describe(candidates) +
                               "; the plain model gives " + fuzzing::Describe(expected));

@@ -7,8 +7,13 @@
 namespace tessaly::fuzzing {
 
 RegionList PlainChangeCandidates(const Sequence& sequence, const std::vector<ReadLane>& lanes,
-                                 const DigestOptions& digest, const BandReading& reading) {
-    return testing::PlainCandidates(sequence, lanes, digest, reading, {});
+                                 const DigestOptions& digest, const BandReading& reading,
+                                 const ChangeSearch& search) {
+    return testing::PlainCandidates(sequence, lanes, digest, reading, search);
+}
+
+int64_t PlainLongestInsertion(const std::vector<ReadLane>& lanes, const BandReading& reading) {
+    return testing::PlainLongestInsertion(lanes, reading);
 }
 
 std::vector<int64_t> PlainSiteStarts(const std::string& site, const Sequence& sequence) {

@@ -21,9 +21,14 @@
 
 namespace tessaly::fuzzing {
 
-// testing::PlainCandidates with every kind and length of change sought.
+// testing::PlainCandidates.
 RegionList PlainChangeCandidates(const Sequence& sequence, const std::vector<ReadLane>& lanes,
-                                 const DigestOptions& digest, const BandReading& reading);
+                                 const DigestOptions& digest, const BandReading& reading,
+                                 const ChangeSearch& search);
+
+// testing::PlainLongestInsertion: the longest insertion PlainChangeCandidates
+// tries when no length is sought.
+int64_t PlainLongestInsertion(const std::vector<ReadLane>& lanes, const BandReading& reading);
 
 // testing::PlainFindSites: the site compared letter by letter at every
 // start of the circle.
