@@ -13,12 +13,10 @@ namespace tessaly {
 
 // The one band of `lane` that would have to be moved, taken away or added
 // for it to fit together with the lanes `explained`, whose Locate is
-// `located`. The digests the change may give the lane are formed at the
-// candidate places (the fragment holding each, grown or shrunk by the
-// change's lengths, or joined with its neighbour where the change takes a
-// site away); a band that makes one of them explain the lane is only named
-// once Locate finds a place for every lane with it. The fix's lane is left
-// for the caller to set.
+// `located`: a band that makes one of the digests the change may give the
+// lane (DigestsAtCandidates) explain its bands, named only once Locate
+// finds a place for every lane with it. The fix's lane is left for the
+// caller to set.
 BandFix FindBandFix(const Sequence& sequence, const std::vector<ReadLane>& explained,
                     const LocatedChange& located, const ReadLane& lane, const DigestOptions& digest,
                     const BandReading& reading, const ChangeSearch& search);

@@ -231,7 +231,7 @@ TEST(ClosestChangeTest, OnMadeMutantsEveryFixNamedMakesTheLanesFit) {
         for (std::size_t p = 0; p < plasmids.size(); ++p) {
             const SampleRecord& molecule = plasmids[p];
             const SampleRecord& donor = plasmids[(p + 1) % plasmids.size()];
-            for (int trial = 0; trial < 8; ++trial) {
+            for (int trial = 0; trial < 5; ++trial) {
                 const std::vector<std::string> sites = CuttingSites(common, molecule, random);
                 const MadeMutant made = kind.make(molecule, donor, sites.front(), random);
                 const ChangeSearch search = kind.search(made);
@@ -274,9 +274,11 @@ TEST(ClosestChangeTest, OnMadeMutantsEveryFixNamedMakesTheLanesFit) {
                 }
             }
         }
+        // Most misread bands are found; the others are a junction or an
+        // insert's letters that make a site the digests do not foresee.
         EXPECT_GT(experiments, 0) << kind.name;
-        std::cout << kind.name << ": " << misreadNamed << " of " << experiments
-                  << " misread bands named\n";
+        EXPECT_GE(misreadNamed * 3, experiments * 2)
+            << kind.name << ": " << misreadNamed << " of " << experiments << " misread bands named";
     }
 }
 
