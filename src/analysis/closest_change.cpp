@@ -102,10 +102,20 @@ std::optional<ClosestChange> FindClosestChange(const Sequence& sequence,
                                                const DigestOptions& digest,
                                                const BandReading& reading,
                                                const ChangeSearch& search) {
+    return FindClosestChange(sequence, lanes, digest, reading, search,
+                             LanesExplainedAlone(sequence, lanes, digest, reading, search));
+}
+
+std::optional<ClosestChange> FindClosestChange(const Sequence& sequence,
+                                               const std::vector<ReadLane>& lanes,
+                                               const DigestOptions& digest,
+                                               const BandReading& reading,
+                                               const ChangeSearch& search,
+                                               const std::vector<bool>& explainedAlone) {
     const LaneSets sets(sequence, lanes, digest, reading, search);
     LaneSet able;
     for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
-        if (sets.Fit({lane})) {
+        if (explainedAlone[lane]) {
             able.push_back(lane);
         }
     }
@@ -130,8 +140,9 @@ std::optional<ClosestChange> FindClosestChange(const Sequence& sequence,
 NoFitFindings FindWhyNothingFits(const Sequence& sequence, const std::vector<ReadLane>& lanes,
                                  const DigestOptions& digest, const BandReading& reading,
                                  const ChangeSearch& search) {
-    return {DisagreeingLanes(sequence, lanes, digest, reading, search),
-            FindClosestChange(sequence, lanes, digest, reading, search)};
+    const std::vector<bool> alone = LanesExplainedAlone(sequence, lanes, digest, reading, search);
+    return {DisagreeingLanes(sequence, lanes, digest, reading, search, alone),
+            FindClosestChange(sequence, lanes, digest, reading, search, alone)};
 }
 
 }  // namespace tessaly

@@ -54,8 +54,17 @@ std::optional<ClosestChange> FindClosestChange(const Sequence& sequence,
                                                const BandReading& reading,
                                                const ChangeSearch& search);
 
+// The same, given for each lane whether some change explains it on its
+// own (LanesExplainedAlone).
+std::optional<ClosestChange> FindClosestChange(const Sequence& sequence,
+                                               const std::vector<ReadLane>& lanes,
+                                               const DigestOptions& digest,
+                                               const BandReading& reading,
+                                               const ChangeSearch& search,
+                                               const std::vector<bool>& explainedAlone);
+
 // Everything said when no place fits: the lanes that disagree and the
-// closest change.
+// closest change, each lane alone asked once for both.
 struct NoFitFindings {
     std::vector<std::size_t> disagreeing{};
     std::optional<ClosestChange> closest{};
