@@ -123,6 +123,67 @@ TEST(ClosestChangeTest, TheOtherLanesNameTheBandThatWasMisread) {
     }
 }
 
+TEST(ClosestChangeTest, TheMostLanesAreKeptAndOnEqualCountsTheEarlierOnes) {
+    MisreadFixture f;
+    // Each lane's band nearest the fragment that grew, or that of 1168.
+    const int64_t grown[] = {1148 + 1300, 1168, 1358 + 1300};
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> read;     // the lanes read, in order
+        std::vector<std::size_t> misread;  // of those, the lanes misread
+        std::vector<std::size_t> explained;
+    };
+    // A lane misread fits no insert of the known length alone, and is left
+    // out whatever its place.
+    const std::vector<Case> cases = {
+        {"two lanes, the second misread", {0, 1}, {1}, {0}},
+        {"two lanes, the first misread", {0, 1}, {0}, {1}},
+        {"three lanes, two misread", {0, 1, 2}, {1, 2}, {0}},
+        {"three lanes, the first and last misread", {0, 1, 2}, {0, 2}, {1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<ReadLane> read;
+        for (const std::size_t lane : c.read) {
+            read.push_back(f.lanes[lane]);
+        }
+        for (const std::size_t lane : c.misread) {
+            int64_t& band = read[lane].bands[f.BandNear(c.read[lane], grown[c.read[lane]])];
+            band = Misread(band);
+        }
+        ASSERT_FALSE(f.SomePlaceFits(read)) << c.what;
+        const auto closest = f.Closest(read);
+        ASSERT_TRUE(closest) << c.what;
+        EXPECT_EQ(closest->explained, c.explained) << c.what;
+        EXPECT_EQ(closest->fixes.size(), read.size() - c.explained.size()) << c.what;
+    }
+}
+
+TEST(ClosestChangeTest, OfTwoLanesThatEachFitAloneTheEarlierIsKept) {
+    MisreadFixture f;
+    // DraI's fragment of 1911 shortened by 300 in one lane and by 600 in
+    // the other: each is a deletion, but no one digest holds both (the
+    // bands of the two lanes would add up to more than the plasmid).
+    const ChangeSearch search{.insertions = false, .baseChanges = false};
+    const std::vector<ReadLane> lanes = {{"TTTAAA", {1148, 1611, 1864}},
+                                         {"TTTAAA", {1148, 1311, 1864}}};
+    ASSERT_TRUE(
+        LocateChange(f.plasmid.letters, lanes, f.plasmid.digest, kGel, search).candidates.empty());
+    const auto closest =
+        FindClosestChange(f.plasmid.letters, lanes, f.plasmid.digest, kGel, search);
+    ASSERT_TRUE(closest);
+    EXPECT_EQ(closest->explained, (std::vector<std::size_t>{0}));
+    // The second lane's band would need to be where the first lane's
+    // deletion puts it.
+    ASSERT_EQ(closest->fixes.size(), 1U);
+    const BandFix& fix = closest->fixes.front();
+    EXPECT_EQ(fix.lane, 1U);
+    EXPECT_EQ(fix.kind, BandFixKind::Move);
+    EXPECT_EQ(fix.band, 1311);
+    const SizeSpan holds = SizesBandHolds(1611, kGel);
+    EXPECT_GE(fix.predicted.low, holds.low);
+    EXPECT_LE(fix.predicted.high, holds.high);
+}
+
 TEST(ClosestChangeTest, ABandTooManyIsTakenAwayAndOneLostAdded) {
     MisreadFixture f;
     std::vector<ReadLane> extra = f.lanes;
