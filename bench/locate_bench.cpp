@@ -3,7 +3,10 @@
 // five read lanes (a 10,000-base insertion, every band as the mutant's digest
 // gives it), against searching the five lanes' sites alone; and the
 // next digest ranked over the whole REBASE sample catalogue, against
-// searching the catalogue's sites alone. Then the default search, the
+// searching the catalogue's sites alone; and on the sample plasmid, the
+// refusal of its gel with one band misread, against the Locate of the gel
+// read right and against the refusal that named the lanes that disagree
+// alone. Then the default search, the
 // letters of an insert unknown, with five and twenty lanes of common
 // enzymes read off a simulated gel, against the same lanes searched for
 // insertions of the known length alone.
@@ -17,12 +20,14 @@
 #include <vector>
 
 #include "analysis/change_locator.h"
+#include "analysis/closest_change.h"
 #include "analysis/next_digest.h"
 #include "analysis/site_finder.h"
 #include "bench_data.h"
 #include "files/enzyme_list_file.h"
 #include "support/change_oracle.h"
 #include "support/made_mutants.h"
+#include "support/sample_records.h"
 #include "support/simulated_gel.h"
 
 namespace {
@@ -81,6 +86,50 @@ void BM_LocateFiveLanes(benchmark::State& state) {
     state.counters["candidates"] = static_cast<double>(experiment.candidates.size());
 }
 BENCHMARK(BM_LocateFiveLanes)->Unit(benchmark::kMillisecond);
+
+// The sample gel on pBAD30 (DraI, AvaI and SspI of a 1,300-base insertion),
+// as read, and with SspI's band of 1227 misread as 1500: no single change
+// explains it, and the refusal names the lanes that disagree, the closest
+// change and the band to move.
+std::vector<ReadLane> SampleGel(int64_t sspIBand) {
+    return {{"TTTAAA", {1900, 2450}},
+            {"CYCGRG", {1150, 1950, 3100}},
+            {"AATATT", {700, 780, 850, sspIBand, 2650}}};
+}
+
+const tessaly::Sequence& SamplePlasmid() {
+    static const tessaly::Sequence letters =
+        tessaly::testing::LoadSampleRecord(TESSALY_EXAMPLES_DIR "/SEQ", "PBAD30.SEQ").letters;
+    return letters;
+}
+
+void BM_LocateSampleGel(benchmark::State& state) {
+    const std::vector<ReadLane> lanes = SampleGel(1250);
+    for (auto _ : state) {
+        const auto located = tessaly::LocateChange(SamplePlasmid(), lanes, {}, {}, {});
+        benchmark::DoNotOptimize(located.candidates.data());
+    }
+}
+BENCHMARK(BM_LocateSampleGel)->Unit(benchmark::kMillisecond);
+
+void BM_WhyNothingFitsSampleGel(benchmark::State& state) {
+    const std::vector<ReadLane> lanes = SampleGel(1500);
+    for (auto _ : state) {
+        const auto findings = tessaly::FindWhyNothingFits(SamplePlasmid(), lanes, {}, {}, {});
+        benchmark::DoNotOptimize(findings.disagreeing.data());
+    }
+}
+BENCHMARK(BM_WhyNothingFitsSampleGel)->Unit(benchmark::kMillisecond);
+
+// The same refusal as it was: the lanes that disagree alone.
+void BM_DisagreeingSampleGel(benchmark::State& state) {
+    const std::vector<ReadLane> lanes = SampleGel(1500);
+    for (auto _ : state) {
+        const auto disagreeing = tessaly::DisagreeingLanes(SamplePlasmid(), lanes, {}, {}, {});
+        benchmark::DoNotOptimize(disagreeing.data());
+    }
+}
+BENCHMARK(BM_DisagreeingSampleGel)->Unit(benchmark::kMillisecond);
 
 void BM_SitesOfTheFiveLanes(benchmark::State& state) {
     const tessaly::Sequence& sequence = tessaly::bench::BenchSequence();

@@ -65,13 +65,32 @@ bool SomePlaceFits(const Sequence& sequence, const std::vector<ReadLane>& lanes,
 
 }  // namespace
 
+std::vector<bool> LanesExplainedAlone(const Sequence& sequence, const std::vector<ReadLane>& lanes,
+                                      const DigestOptions& digest, const BandReading& reading,
+                                      const ChangeSearch& search) {
+    std::vector<bool> explained;
+    for (const ReadLane& lane : lanes) {
+        explained.push_back(SomePlaceFits(sequence, {lane}, digest, reading, search));
+    }
+    return explained;
+}
+
 std::vector<std::size_t> DisagreeingLanes(const Sequence& sequence,
                                           const std::vector<ReadLane>& lanes,
                                           const DigestOptions& digest, const BandReading& reading,
                                           const ChangeSearch& search) {
+    return DisagreeingLanes(sequence, lanes, digest, reading, search,
+                            LanesExplainedAlone(sequence, lanes, digest, reading, search));
+}
+
+std::vector<std::size_t> DisagreeingLanes(const Sequence& sequence,
+                                          const std::vector<ReadLane>& lanes,
+                                          const DigestOptions& digest, const BandReading& reading,
+                                          const ChangeSearch& search,
+                                          const std::vector<bool>& explainedAlone) {
     std::vector<std::size_t> alone;
     for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
-        if (!SomePlaceFits(sequence, {lanes[lane]}, digest, reading, search)) {
+        if (!explainedAlone[lane]) {
             alone.push_back(lane);
         }
     }

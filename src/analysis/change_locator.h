@@ -29,4 +29,18 @@ std::vector<std::size_t> DisagreeingLanes(const Sequence& sequence,
                                           const DigestOptions& digest, const BandReading& reading,
                                           const ChangeSearch& search);
 
+// The same, given for each lane whether some change explains it on its own.
+std::vector<std::size_t> DisagreeingLanes(const Sequence& sequence,
+                                          const std::vector<ReadLane>& lanes,
+                                          const DigestOptions& digest, const BandReading& reading,
+                                          const ChangeSearch& search,
+                                          const std::vector<bool>& explainedAlone);
+
+// Per lane: whether some change explains it on its own. On a long molecule
+// a lane alone leaves the search the most room, so this is the costliest
+// question to ask of the lanes; it is asked once.
+std::vector<bool> LanesExplainedAlone(const Sequence& sequence, const std::vector<ReadLane>& lanes,
+                                      const DigestOptions& digest, const BandReading& reading,
+                                      const ChangeSearch& search);
+
 }  // namespace tessaly

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/change_locator.h"
+#include "analysis/closest_change.h"
 #include "analysis/located_windows.h"
 #include "analysis/next_digest.h"
 #include "analysis/passing_fragments.h"
@@ -85,12 +86,11 @@ ReadLanes ReadObserved(const std::string& path, const ConditionsList& conditions
     return read;
 }
 
-std::vector<std::string> NamesOf(const std::vector<std::size_t>& lanes, const ReadLanes& read,
-                                 const ConditionsList& conditions) {
+std::vector<std::string> NamesOf(const ReadLanes& read, const ConditionsList& conditions) {
     std::vector<std::string> names;
-    names.reserve(lanes.size());
-    for (const std::size_t lane : lanes) {
-        names.push_back(conditions.entries[read.entries[lane]].name);
+    names.reserve(read.entries.size());
+    for (const std::size_t entry : read.entries) {
+        names.push_back(conditions.entries[entry].name);
     }
     return names;
 }
@@ -114,8 +114,8 @@ void RunLocateCommand(const CommandArguments& parsed) {
         LocateChange(loaded.bases, read.lanes, loaded.digest, reading, search);
     if (located.candidates.empty()) {
         throw Error(NoSingleChangeMessage(
-            NamesOf(DisagreeingLanes(loaded.bases, read.lanes, loaded.digest, reading, search),
-                    read, conditions)));
+            FindWhyNothingFits(loaded.bases, read.lanes, loaded.digest, reading, search),
+            NamesOf(read, conditions), reading));
     }
     const ConditionsList derived = LocatedConditions(conditions, read.entries, located);
     std::vector<NextDigest> next;

@@ -26,4 +26,15 @@ std::optional<int32_t> ParsePercentage(const std::string& text) {
     return value;
 }
 
+std::string PercentText(int32_t millipercent) {
+    std::string text = std::to_string(millipercent / 1000);
+    const int32_t thousandths = millipercent % 1000;
+    if (thousandths != 0) {
+        std::string decimals = std::to_string(1000 + thousandths).substr(1);
+        decimals.erase(decimals.find_last_not_of('0') + 1);
+        text += "." + decimals;
+    }
+    return text;
+}
+
 }  // namespace tessaly

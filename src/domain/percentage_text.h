@@ -12,4 +12,8 @@ namespace tessaly {
 // else.
 std::optional<int32_t> ParsePercentage(const std::string& text);
 
+// A percentage in thousandths as it is typed, the way back: "7", "7.5",
+// "7.125".
+std::string PercentText(int32_t millipercent);
+
 }  // namespace tessaly

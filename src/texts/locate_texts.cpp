@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "domain/percentage_text.h"
 #include "domain/text_case.h"
 
 namespace tessaly {
@@ -52,6 +53,141 @@ std::string JunctionText(const std::vector<std::optional<int64_t>>& bands) {
                ", the other too short to show";
     }
     return "junction fragments too short to show";
+}
+
+// Each kind of change found, its lengths united: "insertion of 1189..1427
+// bp", a known insert's orientations after its length ("insertion of 1221
+// bp, reversed"), "deletion of 5 bp", "base change".
+std::vector<std::string> KindTexts(const LocatedChange& located) {
+    struct Lengths {
+        bool seen = false;
+        int64_t low = 0;
+        int64_t high = 0;
+    };
+    Lengths kinds[3];
+    for (const LaneFinding& lane : located.lanes) {
+        for (const LaneExplanation& explanation : lane.explanations) {
+            Lengths& kind = kinds[static_cast<int>(explanation.kind)];
+            kind.low = kind.seen ? std::min(kind.low, explanation.sizeLow) : explanation.sizeLow;
+            kind.high =
+                kind.seen ? std::max(kind.high, explanation.sizeHigh) : explanation.sizeHigh;
+            kind.seen = true;
+        }
+    }
+    std::vector<std::string> texts;
+    const char* const names[] = {"insertion of ", "deletion of "};
+    for (int kind = 0; kind < 2; ++kind) {
+        if (!kinds[kind].seen) {
+            continue;
+        }
+        std::string text = names[kind];
+        text += std::to_string(kinds[kind].low);
+        if (kinds[kind].high >= kAnyLonger) {
+            text += " bp or more";
+        } else if (kinds[kind].high != kinds[kind].low) {
+            text += ".." + std::to_string(kinds[kind].high) + " bp";
+        } else {
+            text += " bp";
+        }
+        if (kind == 0 && !located.orientations.empty()) {
+            Orientations any;
+            for (const Orientations& fits : located.orientations) {
+                any.asWritten = any.asWritten || fits.asWritten;
+                any.reversed = any.reversed || fits.reversed;
+            }
+            text += ", " + OrientationText(any);
+        }
+        texts.push_back(text);
+    }
+    if (kinds[2].seen) {
+        texts.push_back("base change");
+    }
+    return texts;
+}
+
+// Names or stretches as a sentence lists them: "DraI", "DraI and AvaI",
+// "DraI, AvaI and SspI" (with "or" for places).
+std::string ListText(const std::vector<std::string>& items, const char* last) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == items.size() ? last : ", ";
+        }
+        text += items[i];
+    }
+    return text;
+}
+
+// The candidate stretches, the first few of many: "3079..4105", "1..19 or
+// 50..100", "1..19, 50..100, 200 or 4 other stretches".
+std::string PlacesText(const RegionList& candidates) {
+    constexpr std::size_t kNamed = 3;
+    std::vector<std::string> stretches;
+    for (std::size_t i = 0; i < candidates.size() && i < kNamed; ++i) {
+        const Region& stretch = candidates[i];
+        stretches.push_back(stretch.First == stretch.Last ? std::to_string(stretch.First)
+                                                          : std::to_string(stretch.First) + ".." +
+                                                                std::to_string(stretch.Last));
+    }
+    if (candidates.size() > kNamed) {
+        const std::size_t others = candidates.size() - kNamed;
+        stretches.push_back(std::to_string(others) +
+                            (others == 1 ? " other stretch" : " other stretches"));
+    }
+    return ListText(stretches, " or ");
+}
+
+// The closest change as Locate's report names its kinds, with where it may
+// lie: "an insertion of 1142..1486 bp after 3079..4105", "a deletion of 5 bp
+// from 60..70", "a base change at 412", "an insertion of 15..26 bp or a base
+// change, at 1..19 or 50..100". Lanes that show no change give none: "a
+// change that leaves every fragment as predicted, at ...".
+std::string ClosestKindText(const LocatedChange& located) {
+    const std::vector<std::string> kinds = KindTexts(located);
+    const std::string places = PlacesText(located.candidates);
+    if (kinds.empty()) {
+        return "a change that leaves every fragment as predicted, at " + places;
+    }
+    std::vector<std::string> named;
+    for (const std::string& kind : kinds) {
+        named.push_back((kind.starts_with("insertion") ? "an " : "a ") + kind);
+    }
+    if (kinds.size() > 1) {
+        return ListText(named, " or ") + ", at " + places;
+    }
+    if (kinds.front().starts_with("insertion")) {
+        return named.front() + " after " + places;
+    }
+    return named.front() + (kinds.front().starts_with("deletion") ? " from " : " at ") + places;
+}
+
+// A size the change predicts, with the reading's tolerance: "1358 ± 7 %",
+// "2500..2844 ± 7 %" (the sign written as its UTF-8 bytes, whatever the
+// source's encoding).
+std::string PredictedText(const SizeSpan& sizes, const BandReading& reading) {
+    std::string text = std::to_string(sizes.low);
+    if (sizes.high != sizes.low) {
+        text += ".." + std::to_string(sizes.high);
+    }
+    return text + " \xC2\xB1 " + PercentText(reading.toleranceMillipercent) + " %";
+}
+
+// What one lane left out would need: "SspI's band 1250 would need to be
+// 1358 ± 7 %", "SspI's band 600 would need to be taken away", "SspI would
+// need a band of 1358 ± 7 %", or that no such band was found.
+std::string FixText(const BandFix& fix, const std::string& name, const BandReading& reading) {
+    const std::string band = name + "'s band " + std::to_string(fix.band);
+    switch (fix.kind) {
+        case BandFixKind::Move:
+            return band + " would need to be " + PredictedText(fix.predicted, reading);
+        case BandFixKind::TakeAway:
+            return band + " would need to be taken away";
+        case BandFixKind::Add:
+            return name + " would need a band of " + PredictedText(fix.predicted, reading);
+        case BandFixKind::NoneFound:
+            break;
+    }
+    return "no one band of " + name + " moved, taken away or added was found to fit";
 }
 
 }  // namespace
@@ -185,50 +321,42 @@ std::string NextDigestChoice(const EnzymeEntry& entry, int64_t left) {
 }
 
 std::string ChangeSummary(const LocatedChange& located) {
-    struct Lengths {
-        bool seen = false;
-        int64_t low = 0;
-        int64_t high = 0;
-    };
-    Lengths kinds[3];
-    for (const LaneFinding& lane : located.lanes) {
-        for (const LaneExplanation& explanation : lane.explanations) {
-            Lengths& kind = kinds[static_cast<int>(explanation.kind)];
-            kind.low = kind.seen ? std::min(kind.low, explanation.sizeLow) : explanation.sizeLow;
-            kind.high =
-                kind.seen ? std::max(kind.high, explanation.sizeHigh) : explanation.sizeHigh;
-            kind.seen = true;
-        }
-    }
     std::string text;
-    const char* const names[] = {"insertion of ", "deletion of "};
-    for (int kind = 0; kind < 2; ++kind) {
-        if (!kinds[kind].seen) {
-            continue;
-        }
+    for (const std::string& kind : KindTexts(located)) {
         text += text.empty() ? "" : " or ";
-        text += names[kind];
-        text += std::to_string(kinds[kind].low);
-        if (kinds[kind].high >= kAnyLonger) {
-            text += " bp or more";
-        } else if (kinds[kind].high != kinds[kind].low) {
-            text += ".." + std::to_string(kinds[kind].high) + " bp";
-        } else {
-            text += " bp";
-        }
-        if (kind == 0 && !located.orientations.empty()) {
-            Orientations any;
-            for (const Orientations& fits : located.orientations) {
-                any.asWritten = any.asWritten || fits.asWritten;
-                any.reversed = any.reversed || fits.reversed;
-            }
-            text += ", " + OrientationText(any);
-        }
-    }
-    if (kinds[2].seen) {
-        text += text.empty() ? "base change" : " or base change";
+        text += kind;
     }
     return text;
+}
+
+std::string ClosestChangeText(const ClosestChange& closest, const std::vector<std::string>& names,
+                              const BandReading& reading) {
+    std::vector<std::string> explained;
+    for (const std::size_t lane : closest.explained) {
+        explained.push_back(names[lane]);
+    }
+    std::string text = "The closest: " + ClosestKindText(closest.located) + " explains " +
+                       ListText(explained, " and ");
+    for (const BandFix& fix : closest.fixes) {
+        text += "; ";
+        text += FixText(fix, names[fix.lane], reading);
+    }
+    return text;
+}
+
+std::string NoSingleChangeMessage(const NoFitFindings& findings,
+                                  const std::vector<std::string>& names,
+                                  const BandReading& reading) {
+    std::vector<std::string> disagreeing;
+    for (const std::size_t lane : findings.disagreeing) {
+        disagreeing.push_back(names[lane]);
+    }
+    std::string message = NoSingleChangeMessage(disagreeing);
+    if (findings.closest) {
+        message += '\n';
+        message += ClosestChangeText(*findings.closest, names, reading);
+    }
+    return message;
 }
 
 }  // namespace tessaly

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/band_matching.h"
 #include "analysis/change_model.h"
+#include "analysis/closest_change.h"
 #include "analysis/next_digest.h"
 #include "domain/enzyme_entry.h"
 #include "domain/observed_bands.h"
@@ -33,6 +35,21 @@ std::string BeyondLines(const RegionList& beyond);
 // that disagree: "No single change explains these bands (lanes that
 // disagree: EcoRI, BamHI)".
 std::string NoSingleChangeMessage(const std::vector<std::string>& disagreeing);
+
+// The closest change and what each lane it leaves out would need, `names`
+// naming every read lane: "The closest: an insertion of 1142..1486 bp after
+// 3079..4105 explains DraI and AvaI; SspI's band 1250 would need to be 2500
+// ± 7 %". A band may also "need to be taken away", a lane "need a band
+// of 600 ± 7 %", or "no one band of SspI moved, taken away or added was
+// found to fit".
+std::string ClosestChangeText(const ClosestChange& closest, const std::vector<std::string>& names,
+                              const BandReading& reading);
+
+// The whole refusal: the message naming the lanes that disagree, then, on a
+// line of its own, the closest change when some change explains a lane.
+std::string NoSingleChangeMessage(const NoFitFindings& findings,
+                                  const std::vector<std::string>& names,
+                                  const BandReading& reading);
 
 // The heading of the ranked next digests, and one line per entry, ended as
 // the report's lines are (CR LF): "NotI\tGCGGCCGC\t410" (name, site,

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "domain/percentage_text.h"
 #include "files/path_names.h"
 
 namespace tessaly::ui {
@@ -21,17 +22,6 @@ std::string SoughtText(const LocateSettings& settings) {
 }
 
 }  // namespace
-
-std::string PercentText(int32_t millipercent) {
-    std::string text = std::to_string(millipercent / 1000);
-    const int32_t thousandths = millipercent % 1000;
-    if (thousandths != 0) {
-        std::string decimals = std::to_string(1000 + thousandths).substr(1);
-        decimals.erase(decimals.find_last_not_of('0') + 1);
-        text += "." + decimals;
-    }
-    return text;
-}
 
 std::string InsertName(const LocateInsert& insert) {
     std::string name = FileNameOf(insert.path);

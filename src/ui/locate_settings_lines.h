@@ -8,9 +8,6 @@
 
 namespace tessaly::ui {
 
-// A tolerance in thousandths of a percent as it is typed: "7", "7.5", "7.125".
-std::string PercentText(int32_t millipercent);
-
 // The insert as the window names it: "TN5.fasta, 1221 bp", or with a record
 // of several "VECTORS.gb, record 2 of 3 (pUC19), 2686 bp".
 std::string InsertName(const LocateInsert& insert);

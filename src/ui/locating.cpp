@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "analysis/change_locator.h"
+#include "analysis/closest_change.h"
 #include "analysis/located_windows.h"
 #include "analysis/passing_fragments.h"
 #include "analysis/region_builder.h"
@@ -91,11 +92,12 @@ LocateOutcome LocateOnSession(const MappingSession& session, const LocateSetting
     const LocatedChange located = LocateChange(sequence, lanes, session.Digest(), reading, search);
     if (located.candidates.empty()) {
         std::vector<std::string> names;
-        for (const std::size_t lane :
-             DisagreeingLanes(sequence, lanes, session.Digest(), reading, search)) {
-            names.push_back(conditions.entries[entries[lane]].name);
+        for (const std::size_t entry : entries) {
+            names.push_back(conditions.entries[entry].name);
         }
-        throw Error(NoSingleChangeMessage(names));
+        throw Error(NoSingleChangeMessage(
+            FindWhyNothingFits(sequence, lanes, session.Digest(), reading, search), names,
+            reading));
     }
     LocateOutcome outcome;
     outcome.derived = LocatedConditions(conditions, entries, located);

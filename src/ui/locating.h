@@ -30,7 +30,8 @@ struct LocateOutcome {
 // with bands, and for each lane the last Locate read; the bands of other
 // entries, which the Gel view does not show, take no part. Throws when no
 // band has been read and when no single change explains the bands (naming
-// the lanes that disagree).
+// the lanes that disagree, and the closest change with the band each lane
+// it leaves out would need).
 LocateOutcome LocateOnSession(const MappingSession& session, const LocateSettings& settings,
                               uint64_t memoryBudget);
 

@@ -113,6 +113,24 @@ TEST(CliLocate, AKnownLengthAndTheToleranceNarrowTheAnswer) {
     EXPECT_EQ(locate({"--deletion=20"}).status, 1);
 }
 
+TEST(CliLocate, BandsNothingFitsNameTheClosestChangeAndTheBandToMove) {
+    TempFolder folder;
+    // The sample gel with SspI's band of 1227 misread as 1500.
+    const std::string observed = folder.Write(
+        "misread.GEL", kBandsHeader +
+                           "DraI\t1900\r\nDraI\t2450\r\nAvaI\t1150\r\nAvaI\t1950\r\nAvaI\t3100\r\n"
+                           "SspI\t700\r\nSspI\t780\r\nSspI\t850\r\nSspI\t1500\r\nSspI\t2650\r\n");
+    const ProgramResult run = RunProgram(kCli, {"locate", TESSALY_EXAMPLES_DIR "/SEQ/PBAD30.SEQ",
+                                                TESSALY_EXAMPLES_DIR "/RFL/PBAD30.RFL", observed});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    // An insert of unknown letters may hold sites: its length has no end.
+    EXPECT_EQ(run.err,
+              "tessaly-cli: No single change explains these bands (lanes that disagree: DraI, "
+              "SspI)\nThe closest: an insertion of 1100 bp or more after 3074..4110 explains "
+              "DraI and AvaI; SspI's band 1500 would need to be 1227 \xC2\xB1 7 %\n");
+}
+
 TEST(CliLocate, RefusesWhatItCannotReadAndWritesNothing) {
     LocateFixture f;
     const std::string unknown = f.folder.Write("unknown.GEL", kBandsHeader + "Tee\t30\r\n");

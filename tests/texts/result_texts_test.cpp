@@ -229,5 +229,62 @@ TEST(LocateTextsTest, ExplanationsSayWhatBecameOfTheChangedFragments) {
               "No single change explains these bands (lanes that disagree: EcoRI, BamHI)");
 }
 
+// The closest change of three lanes, with what the one left out needs.
+ClosestChange ClosestOf(std::vector<LaneExplanation> explanations, RegionList candidates,
+                        BandFix fix) {
+    ClosestChange closest{.explained = {0, 1}};
+    closest.located.candidates = std::move(candidates);
+    closest.located.lanes.resize(2);
+    closest.located.lanes[0].explanations = std::move(explanations);
+    closest.fixes = {fix};
+    return closest;
+}
+
+TEST(LocateTextsTest, TheClosestChangeNamesWhatEachLaneLeftOutWouldNeed) {
+    const std::vector<std::string> names = {"DraI", "AvaI", "SspI"};
+    const LaneExplanation insertion{
+        .kind = ChangeKind::Insertion, .changed = {1148}, .sizeLow = 1142, .sizeHigh = 1486};
+    const LaneExplanation deletion{
+        .kind = ChangeKind::Deletion, .changed = {1148}, .sizeLow = 5, .sizeHigh = 5};
+    const LaneExplanation baseChange{.kind = ChangeKind::BaseChange, .changed = {1148}};
+    struct Case {
+        ClosestChange closest;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {ClosestOf({insertion}, {{3079, 4105}},
+                   {.lane = 2, .kind = BandFixKind::Move, .band = 1250, .predicted = {2500, 2844}}),
+         "The closest: an insertion of 1142..1486 bp after 3079..4105 explains DraI and AvaI; "
+         "SspI's band 1250 would need to be 2500..2844 \xC2\xB1 7 %"},
+        {ClosestOf({deletion}, {{60, 70}, {90, 90}},
+                   {.lane = 2, .kind = BandFixKind::TakeAway, .band = 600}),
+         "The closest: a deletion of 5 bp from 60..70 or 90 explains DraI and AvaI; SspI's band "
+         "600 would need to be taken away"},
+        {ClosestOf({baseChange}, {{1, 1}, {5, 6}, {9, 9}, {12, 14}, {20, 20}},
+                   {.lane = 2, .kind = BandFixKind::Add, .predicted = {1358, 1358}}),
+         "The closest: a base change at 1, 5..6, 9 or 2 other stretches explains DraI and AvaI; "
+         "SspI would need a band of 1358 \xC2\xB1 7 %"},
+        {ClosestOf({insertion, baseChange}, {{3079, 4105}}, {.lane = 2}),
+         "The closest: an insertion of 1142..1486 bp or a base change, at 3079..4105 explains "
+         "DraI and AvaI; no one band of SspI moved, taken away or added was found to fit"},
+        {ClosestOf({}, {{1, 100}}, {.lane = 2, .kind = BandFixKind::TakeAway, .band = 90}),
+         "The closest: a change that leaves every fragment as predicted, at 1..100 explains DraI "
+         "and AvaI; SspI's band 90 would need to be taken away"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClosestChangeText(c.closest, names, {}), c.text);
+    }
+    // The refusal keeps its first line as it was; a tolerance of 7.5 % is
+    // written as typed.
+    const NoFitFindings findings{.disagreeing = {0, 2}, .closest = cases[0].closest};
+    EXPECT_EQ(NoSingleChangeMessage(findings, names, {.toleranceMillipercent = 7'500}),
+              "No single change explains these bands (lanes that disagree: DraI, SspI)\n"
+              "The closest: an insertion of 1142..1486 bp after 3079..4105 explains DraI and "
+              "AvaI; SspI's band 1250 would need to be 2500..2844 \xC2\xB1 7.5 %");
+    // No lane explained even alone: nothing closer to name.
+    EXPECT_EQ(NoSingleChangeMessage(NoFitFindings{.disagreeing = {0}}, {"Gee"}, {}),
+              "No single change explains these bands (lanes that disagree: Gee)");
+}
+
 }  // namespace
 }  // namespace tessaly

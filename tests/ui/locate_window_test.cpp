@@ -412,6 +412,28 @@ class LocateWindowTest : public QObject {
         QCOMPARE(dialogs.unanswered, 1);  // the record, the second time
     }
 
+    void WhenNothingFitsTheMessageNamesTheClosestChange() {
+        testing::WindowsSession session;
+        LoadSample(session);
+        ui::TMapForm& map = session.windows.MapForm();
+        ui::MappingSession& state = session.main.Session();
+        session.dialogs.fileAnswers.push_back(session.work.File("GEL/MUTANT.GEL"));
+        Click(map, "OpenGelButton");
+        // SspI's band of 1227 misread as 1500.
+        state.ReplaceObservedBands("SspI", {700, 780, 850, 1500, 2650});
+        const auto before = state.Conditions().entries;
+        Click(map, "LocateButton");
+        QCOMPARE(session.dialogs.errors.size(), std::size_t{1});
+        const std::string& text = session.dialogs.errors.back().text;
+        QVERIFY2(text.starts_with("No single change explains these bands (lanes that disagree: "),
+                 text.c_str());
+        QVERIFY2(text.find("\nThe closest: an insertion of ") != std::string::npos, text.c_str());
+        QVERIFY2(text.ends_with(" explains DraI and AvaI; SspI's band 1500 would need to be "
+                                "1227 \xC2\xB1 7 %"),
+                 text.c_str());
+        QCOMPARE(state.Conditions().entries, before);
+    }
+
     void LocateSaysWhyWhenNothingCanBeLocated() {
         testing::WindowsSession session;
         LoadSample(session);
