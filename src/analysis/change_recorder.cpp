@@ -9,7 +9,13 @@ namespace tessaly {
 ChangeRecorder::ChangeRecorder(std::size_t lanes) : lanes_(lanes) {}
 
 void ChangeRecorder::AddPlaces(int64_t first, int64_t last) {
-    if (first <= last) {
+    if (first > last) {
+        return;
+    }
+    // Searches sweep places in order: a run that goes on the last is one.
+    if (!places_.empty() && places_.back().low <= first && first <= places_.back().high + 1) {
+        places_.back().high = std::max(places_.back().high, last);
+    } else {
         places_.push_back({.low = first, .high = last});
     }
 }
