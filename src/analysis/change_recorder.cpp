@@ -2,11 +2,26 @@
 #include "analysis/change_recorder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <optional>
 
 namespace tessaly {
 
-ChangeRecorder::ChangeRecorder(std::size_t lanes) : lanes_(lanes) {}
+namespace {
+
+// What one explanation kept takes: itself, its key and the tree's node.
+uint64_t ExplanationBytes(const LaneExplanation& explanation) {
+    constexpr uint64_t kNode = 64;
+    const uint64_t sizes = explanation.changed.size() + explanation.formed.size();
+    return 2 * sizeof(LaneExplanation) + kNode + 2 * sizeof(int64_t) * sizes +
+           2 * sizeof(std::optional<int64_t>) * explanation.junctionBands.size();
+}
+
+}  // namespace
+
+ChangeRecorder::ChangeRecorder(std::size_t lanes, LocateMemory& memory)
+    : memory_(memory), lanes_(lanes) {}
 
 void ChangeRecorder::AddPlaces(int64_t first, int64_t last) {
     if (first > last) {
@@ -16,6 +31,7 @@ void ChangeRecorder::AddPlaces(int64_t first, int64_t last) {
     if (!places_.empty() && places_.back().low <= first && first <= places_.back().high + 1) {
         places_.back().high = std::max(places_.back().high, last);
     } else {
+        memory_.Take(sizeof(SizeSpan));
         places_.push_back({.low = first, .high = last});
     }
 }
@@ -23,6 +39,7 @@ void ChangeRecorder::AddPlaces(int64_t first, int64_t last) {
 void ChangeRecorder::AddOrientedPlaces(int64_t first, int64_t last, InsertOrientation orientation) {
     if (first <= last) {
         AddPlaces(first, last);
+        memory_.Take(sizeof(Oriented));
         oriented_.push_back({.places = {.low = first, .high = last}, .orientation = orientation});
     }
 }
@@ -37,10 +54,13 @@ void ChangeRecorder::AddExplanation(std::size_t lane, const LaneExplanation& exp
             explanation.orientation,
             explanation.junctionBands,
             explanation.insertTakesBands};
-    const auto [at, added] = found.explanations.try_emplace(std::move(key), explanation);
-    if (!added) {
-        at->second.sizeLow = std::min(at->second.sizeLow, explanation.sizeLow);
-        at->second.sizeHigh = std::max(at->second.sizeHigh, explanation.sizeHigh);
+    const auto known = found.explanations.find(key);
+    if (known == found.explanations.end()) {
+        memory_.Take(ExplanationBytes(explanation));
+        found.explanations.emplace(std::move(key), explanation);
+    } else {
+        known->second.sizeLow = std::min(known->second.sizeLow, explanation.sizeLow);
+        known->second.sizeHigh = std::max(known->second.sizeHigh, explanation.sizeHigh);
     }
     if (!touched) {
         return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/change_model.h"
+#include "analysis/locate_memory.h"
 
 namespace tessaly {
 
@@ -17,7 +18,8 @@ namespace tessaly {
 // lengths D.
 class ChangeRecorder {
   public:
-    explicit ChangeRecorder(std::size_t lanes);
+    // What it keeps is taken from `memory`.
+    ChangeRecorder(std::size_t lanes, LocateMemory& memory);
 
     void AddPlaces(int64_t first, int64_t last);
     // Places where a known insert fits the way round named.
@@ -38,6 +40,7 @@ class ChangeRecorder {
         std::map<Key, LaneExplanation> explanations;
         std::optional<SizeSpan> touched;
     };
+    LocateMemory& memory_;
     std::vector<SizeSpan> places_;
     struct Oriented {
         SizeSpan places;

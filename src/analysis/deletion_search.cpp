@@ -41,7 +41,7 @@ class DeletionSweep {
   public:
     DeletionSweep(const Sequence& sequence, const std::vector<std::string>& sites,
                   const DigestOptions& digest, std::vector<LaneFit>& lanes,
-                  const ChangeSearch& search, ChangeRecorder& recorder);
+                  const ChangeSearch& search, ChangeRecorder& recorder, LocateMemory& memory);
     void Run();
 
   private:
@@ -57,6 +57,14 @@ class DeletionSweep {
                       const Joins* joins);
     void Next(std::size_t lane, const ChangeArea& area, const Joins* joins);
     Joins JoinsWithin(std::size_t lane, const ChangeArea& area);
+    // A list of joins grows by doubling: the room it would take is asked
+    // of the budget first.
+    void KeepJoin(Joins& joins, int64_t x, int64_t y) const {
+        if (joins.size() == joins.capacity()) {
+            memory_.Check(2 * (joins.size() + 1) * sizeof(joins.front()));
+        }
+        joins.emplace_back(x, y);
+    }
     void Verify(const ChangeArea& area);
     void VerifyJoins(const Joins& joins);
     bool Explains(int64_t x, int64_t y);
@@ -78,6 +86,7 @@ class DeletionSweep {
     std::vector<LaneFit>& lanes_;
     const ChangeSearch& search_;
     ChangeRecorder& recorder_;
+    LocateMemory& memory_;
     std::vector<SiteJunctions> junctions_;
     std::vector<int64_t> firsts_;  // per lane: its last cut before the deletion
     std::vector<Piece> chosen_;
@@ -93,19 +102,21 @@ class DeletionSweep {
 
 DeletionSweep::DeletionSweep(const Sequence& sequence, const std::vector<std::string>& sites,
                              const DigestOptions& digest, std::vector<LaneFit>& lanes,
-                             const ChangeSearch& search, ChangeRecorder& recorder)
+                             const ChangeSearch& search, ChangeRecorder& recorder,
+                             LocateMemory& memory)
     : n_(static_cast<int64_t>(sequence.size())),
       linear_(digest.linear),
       lanes_(lanes),
       search_(search),
       recorder_(recorder),
+      memory_(memory),
       firsts_(lanes.size(), -1),
       chosen_(lanes.size()),
       splits_(lanes.size()),
       formed_(lanes.size()) {
     junctions_.reserve(sites.size());
     for (const std::string& site : sites) {
-        junctions_.emplace_back(site, sequence, digest);
+        junctions_.emplace_back(site, sequence, digest, &memory);
     }
 }
 
@@ -162,6 +173,7 @@ void DeletionSweep::Sweep(int64_t xLow, int64_t xHigh) {
         stretch.sumHigh = n_ + 1;  // a line's deletion ends by its last base
     }
     xLow_ = xLow;
+    memory_.Check(static_cast<uint64_t>(xHigh - xLow + 1));
     found_.assign(static_cast<std::size_t>(xHigh - xLow + 1), 0);
     if (!stretch.Empty()) {
         Descend(0, stretch, nullptr);
@@ -223,7 +235,7 @@ void DeletionSweep::Next(std::size_t lane, const ChangeArea& area, const Joins* 
         for (const auto& [x, y] : JoinsWithin(*waiting_, area)) {
             junctions_[lane].JoinSplits(x, y, n_ - (y - x), splits_[lane]);
             if (!splits_[lane].empty()) {
-                kept.emplace_back(x, y);
+                KeepJoin(kept, x, y);
             }
         }
         const std::optional<std::size_t> waited = waiting_;
@@ -242,7 +254,7 @@ void DeletionSweep::Next(std::size_t lane, const ChangeArea& area, const Joins* 
             }
             junctions_[lane].JoinSplits(x, y, n_ - (y - x), splits_[lane]);
             if (splits_[lane].empty() != joined) {
-                kept.emplace_back(x, y);
+                KeepJoin(kept, x, y);
             }
         }
     }
@@ -271,7 +283,7 @@ DeletionSweep::Joins DeletionSweep::JoinsWithin(std::size_t lane, const ChangeAr
             if (y > row.high) {
                 break;
             }
-            joins.emplace_back(x, y);
+            KeepJoin(joins, x, y);
             from = y + 1;
         }
     }
@@ -539,9 +551,9 @@ void DeletionSweep::RecordJoined(int64_t x, int64_t y) {
 
 void SearchDeletions(const Sequence& sequence, const std::vector<std::string>& sites,
                      const DigestOptions& digest, std::vector<LaneFit>& lanes,
-                     const ChangeSearch& search, ChangeRecorder& recorder) {
+                     const ChangeSearch& search, ChangeRecorder& recorder, LocateMemory& memory) {
     if (!lanes.empty()) {
-        DeletionSweep(sequence, sites, digest, lanes, search, recorder).Run();
+        DeletionSweep(sequence, sites, digest, lanes, search, recorder, memory).Run();
     }
 }
 

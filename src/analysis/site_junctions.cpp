@@ -31,8 +31,9 @@ bool Overlap(const std::string& first, const std::string& second, std::size_t sh
 }  // namespace
 
 SiteJunctions::SiteJunctions(const std::string& site, const Sequence& sequence,
-                             const DigestOptions& digest)
+                             const DigestOptions& digest, LocateMemory* memory)
     : sequence_(sequence),
+      memory_(memory),
       n_(static_cast<int64_t>(sequence.size())),
       m_(static_cast<int64_t>(site.size())),
       linear_(digest.linear) {
@@ -119,7 +120,11 @@ const std::vector<uint64_t>& SiteJunctions::RightBits(int64_t split) {
     if (bits.empty()) {
         const auto pattern = static_cast<std::size_t>(split / m_);
         const int64_t k = split % m_;
-        bits.assign(static_cast<std::size_t>(n_ / 64 + 1), 0);
+        const auto words = static_cast<std::size_t>(n_ / 64 + 1);
+        if (memory_ != nullptr) {
+            memory_->Take(words * sizeof(uint64_t));
+        }
+        bits.assign(words, 0);
         for (int64_t y = 1; y <= n_; ++y) {
             if (RightMatches(pattern, k, y)) {
                 bits[static_cast<std::size_t>((y - 1) / 64)] |= uint64_t{1} << ((y - 1) % 64);
