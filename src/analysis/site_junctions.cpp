@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <string_view>
 
 #include "analysis/iupac.h"
 #include "analysis/site_finder.h"
@@ -125,9 +126,23 @@ const std::vector<uint64_t>& SiteJunctions::RightBits(int64_t split) {
             memory_->Take(words * sizeof(uint64_t));
         }
         bits.assign(words, 0);
-        for (int64_t y = 1; y <= n_; ++y) {
-            if (RightMatches(pattern, k, y)) {
-                bits[static_cast<std::size_t>((y - 1) / 64)] |= uint64_t{1} << ((y - 1) % 64);
+        const auto mark = [&bits](int64_t y) {
+            bits[static_cast<std::size_t>((y - 1) / 64)] |= uint64_t{1} << ((y - 1) % 64);
+        };
+        if (m_ - k <= n_) {
+            // The second part's occurrences are the starts the site search
+            // finds, a genome's many times faster than letter by letter.
+            PositionTable starts;
+            FindSites(std::string_view(patterns_[pattern]).substr(static_cast<std::size_t>(k)),
+                      sequence_, nullptr, starts, {.linear = linear_});
+            for (int64_t i = 1; i <= starts.Count(); ++i) {
+                mark(starts[static_cast<std::size_t>(i)]);
+            }
+        } else {
+            for (int64_t y = 1; y <= n_; ++y) {
+                if (RightMatches(pattern, k, y)) {
+                    mark(y);
+                }
             }
         }
     }
