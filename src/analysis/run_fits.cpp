@@ -154,8 +154,9 @@ RunFit LaneFit::Fit(int64_t first, int64_t last, bool mayFormNothing) {
             fit.options.push_back({.sizes = {.low = 0, .high = 0}});
         }
     } else {
+        const std::vector<char> spared = BandsThatMayBeSpared(outside, bands_, reading_);
         for (std::size_t band = 0; band < bands_.size(); ++band) {
-            if (SortedFragmentsExplainBands(outside, bands_, reading_, band)) {
+            if (spared[band] != 0) {
                 addBand(band);
             }
         }

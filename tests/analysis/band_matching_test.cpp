@@ -3,6 +3,7 @@
 // every way of giving the fragments to the bands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -78,6 +79,44 @@ TEST(BandMatchingTest, AgreesWithEveryWayOfGivingTheFragmentsToTheBands) {
     // Both answers were asked for often.
     EXPECT_GT(explained, 200);
     EXPECT_LT(explained, 3600);
+}
+
+// The bands that may be spared, all found in one pass each way, against
+// each band spared in a search of its own: on lanes of a few bands to lanes
+// of a genome's, with merged, lost and short fragments.
+TEST(BandMatchingTest, TheBandsThatMayBeSparedAreThoseEachSparedAloneAllows) {
+    std::mt19937 random(1400);
+    int someSpared = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const std::size_t count = round % 10 == 0 ? 200 + random() % 600 : random() % 12;
+        std::vector<int64_t> fragments(count);
+        for (int64_t& fragment : fragments) {
+            fragment = 1 + static_cast<int64_t>(random() % (round % 3 == 0 ? 300 : 20'000));
+        }
+        std::sort(fragments.begin(), fragments.end());
+        // Bands read off the fragments, some lost, some merged, some made up.
+        std::vector<int64_t> bands;
+        for (const int64_t fragment : fragments) {
+            const auto roll = random() % 10;
+            if (roll == 0 || (roll == 1 && !bands.empty())) {
+                continue;
+            }
+            bands.push_back(roll == 2 ? 1 + static_cast<int64_t>(random() % 20'000)
+                                      : fragment + static_cast<int64_t>(random() % 41) - 20);
+        }
+        std::sort(bands.begin(), bands.end());
+        const BandReading reading{.toleranceMillipercent = static_cast<int32_t>(random() % 10'000),
+                                  .smallest = 1 + static_cast<int64_t>(random() % 150)};
+        const std::vector<char> spared = BandsThatMayBeSpared(fragments, bands, reading);
+        ASSERT_EQ(spared.size(), bands.size());
+        for (std::size_t band = 0; band < bands.size(); ++band) {
+            ASSERT_EQ(spared[band] != 0,
+                      SortedFragmentsExplainBands(fragments, bands, reading, band))
+                << "round " << round << " band " << band;
+            someSpared += spared[band];
+        }
+    }
+    EXPECT_GT(someSpared, 100);
 }
 
 }  // namespace
