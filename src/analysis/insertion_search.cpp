@@ -173,6 +173,9 @@ void InsertionSweep::Prepare(std::size_t lane, int64_t xLow) {
         known.whole == run.whole) {
         return;
     }
+    // The sweep never comes back to the runs behind it: what they fit is
+    // let go, or a genome's lanes would keep every run's.
+    fit.ForgetRuns();
     if (run.whole) {
         run.span = cuts.Length();
     } else {

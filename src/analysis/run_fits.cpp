@@ -143,7 +143,7 @@ RunFit LaneFit::Fit(int64_t first, int64_t last, bool mayFormNothing) {
         if (SortedFragmentsExplainBands(outside, bands_, reading_, lone)) {
             addBand(lone);
         }
-    } else if (SortedFragmentsExplainBands(outside, bands_, reading_)) {
+    } else if (OutsideExplains(first, last)) {
         for (std::size_t band = 0; band < bands_.size(); ++band) {
             addBand(band);
         }
@@ -163,6 +163,23 @@ RunFit LaneFit::Fit(int64_t first, int64_t last, bool mayFormNothing) {
     }
     fit.sizes = United(fit.options);
     return fit;
+}
+
+// The run's fragments are taken out of the sorted ones where they stand,
+// equal sizes one after another.
+bool LaneFit::OutsideExplains(int64_t first, int64_t last) {
+    if (!states_) {
+        states_.emplace(sorted_, bands_, reading_);
+    }
+    const std::vector<int64_t> inside = RunSizes(first, last);
+    std::vector<std::size_t> removed;
+    removed.reserve(inside.size());
+    for (std::size_t i = 0; i < inside.size(); ++i) {
+        const auto at = static_cast<std::size_t>(
+            std::lower_bound(sorted_.begin(), sorted_.end(), inside[i]) - sorted_.begin());
+        removed.push_back(i > 0 && inside[i] == inside[i - 1] ? removed.back() + 1 : at);
+    }
+    return states_->ExplainWithout(removed);
 }
 
 const PairFit& LaneFit::TwoFormed(int64_t first, int64_t last, bool leftMayBeNothing) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/band_matching.h"
+#include "analysis/band_states.h"
 #include "support/oracles.h"
 
 namespace tessaly {
@@ -117,6 +118,58 @@ TEST(BandMatchingTest, TheBandsThatMayBeSparedAreThoseEachSparedAloneAllows) {
         }
     }
     EXPECT_GT(someSpared, 100);
+}
+
+// A lane with a few fragments taken out, asked of the states kept over all
+// of them, against the fragments left matched afresh.
+TEST(BandMatchingTest, TheStatesKeptAnswerForTheFragmentsLeftAsAFreshMatchDoes) {
+    std::mt19937 random(2800);
+    int explained = 0;
+    const auto takeSome = [&random](std::size_t count) {
+        std::vector<std::size_t> removed;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (random() % (1 + count / 2) == 0) {
+                removed.push_back(i);
+            }
+        }
+        return removed;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const std::size_t count = round % 10 == 0 ? 300 + random() % 900 : 1 + random() % 14;
+        std::vector<int64_t> fragments(count);
+        for (int64_t& fragment : fragments) {
+            fragment = 1 + static_cast<int64_t>(random() % (round % 3 == 0 ? 300 : 20'000));
+        }
+        std::sort(fragments.begin(), fragments.end());
+        const BandReading reading{.toleranceMillipercent = static_cast<int32_t>(random() % 10'000),
+                                  .smallest = 1 + static_cast<int64_t>(random() % 150)};
+        // The bands a gel shows of the fragments left by one removal, some
+        // lost or merged: that removal is mostly explained, others mostly not.
+        const std::vector<std::size_t> shown = takeSome(count);
+        std::vector<int64_t> bands;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!std::binary_search(shown.begin(), shown.end(), i) && random() % 8 != 0) {
+                const int64_t off = fragments[i] * reading.toleranceMillipercent / 200'000;
+                bands.push_back(fragments[i] + static_cast<int64_t>(random() % (off + 1)));
+            }
+        }
+        std::sort(bands.begin(), bands.end());
+        const BandStates states(fragments, bands, reading);
+        for (int ask = 0; ask < 20; ++ask) {
+            const std::vector<std::size_t> removed = ask == 0 ? shown : takeSome(count);
+            std::vector<int64_t> left;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (!std::binary_search(removed.begin(), removed.end(), i)) {
+                    left.push_back(fragments[i]);
+                }
+            }
+            const bool expected = SortedFragmentsExplainBands(left, bands, reading);
+            ASSERT_EQ(states.ExplainWithout(removed), expected)
+                << "round " << round << " ask " << ask;
+            explained += expected ? 1 : 0;
+        }
+    }
+    EXPECT_GT(explained, 100);
 }
 
 }  // namespace
