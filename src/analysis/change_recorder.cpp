@@ -5,20 +5,29 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 namespace tessaly {
 
 namespace {
 
-// What one explanation kept takes: itself, its key and the tree's node.
+// What one explanation kept takes: itself, its lengths and the tree's node.
 uint64_t ExplanationBytes(const LaneExplanation& explanation) {
     constexpr uint64_t kNode = 64;
     const uint64_t sizes = explanation.changed.size() + explanation.formed.size();
-    return 2 * sizeof(LaneExplanation) + kNode + 2 * sizeof(int64_t) * sizes +
-           2 * sizeof(std::optional<int64_t>) * explanation.junctionBands.size();
+    return sizeof(LaneExplanation) + sizeof(SizeSpan) + kNode + sizeof(int64_t) * sizes +
+           sizeof(std::optional<int64_t>) * explanation.junctionBands.size();
 }
 
 }  // namespace
+
+bool ChangeRecorder::ByWay::operator()(const LaneExplanation& a, const LaneExplanation& b) const {
+    return std::tie(a.kind, a.changed, a.formed, a.band, a.orientation, a.junctionBands,
+                    a.insertTakesBands) < std::tie(b.kind, b.changed, b.formed, b.band,
+                                                   b.orientation, b.junctionBands,
+                                                   b.insertTakesBands);
+}
 
 ChangeRecorder::ChangeRecorder(std::size_t lanes, LocateMemory& memory)
     : memory_(memory), lanes_(lanes) {}
@@ -47,20 +56,14 @@ void ChangeRecorder::AddOrientedPlaces(int64_t first, int64_t last, InsertOrient
 void ChangeRecorder::AddExplanation(std::size_t lane, const LaneExplanation& explanation,
                                     const std::optional<SizeSpan>& touched) {
     Lane& found = lanes_[lane];
-    Key key{explanation.kind,
-            explanation.changed,
-            explanation.formed,
-            explanation.band,
-            explanation.orientation,
-            explanation.junctionBands,
-            explanation.insertTakesBands};
-    const auto known = found.explanations.find(key);
+    const auto known = found.explanations.find(explanation);
     if (known == found.explanations.end()) {
         memory_.Take(ExplanationBytes(explanation));
-        found.explanations.emplace(std::move(key), explanation);
+        found.explanations.emplace(
+            explanation, SizeSpan{.low = explanation.sizeLow, .high = explanation.sizeHigh});
     } else {
-        known->second.sizeLow = std::min(known->second.sizeLow, explanation.sizeLow);
-        known->second.sizeHigh = std::max(known->second.sizeHigh, explanation.sizeHigh);
+        known->second.low = std::min(known->second.low, explanation.sizeLow);
+        known->second.high = std::max(known->second.high, explanation.sizeHigh);
     }
     if (!touched) {
         return;
@@ -102,8 +105,15 @@ LocatedChange ChangeRecorder::Finish(const std::vector<bool>& unchanged) {
     for (std::size_t lane = 0; lane < lanes_.size(); ++lane) {
         LaneFinding finding;
         finding.unchangedExplains = unchanged[lane];
-        for (auto& [key, explanation] : lanes_[lane].explanations) {
-            finding.explanations.push_back(explanation);
+        // Each is moved out of the tree as it is listed, so that a genome's
+        // many explanations are not held twice.
+        auto& explanations = lanes_[lane].explanations;
+        finding.explanations.reserve(explanations.size());
+        while (!explanations.empty()) {
+            auto node = explanations.extract(explanations.begin());
+            finding.explanations.push_back(std::move(node.key()));
+            finding.explanations.back().sizeLow = node.mapped().low;
+            finding.explanations.back().sizeHigh = node.mapped().high;
         }
         finding.touched = lanes_[lane].touched;
         located.lanes.push_back(std::move(finding));

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 #include "analysis/change_model.h"
@@ -33,11 +32,13 @@ class ChangeRecorder {
     LocatedChange Finish(const std::vector<bool>& unchanged);
 
   private:
-    using Key =
-        std::tuple<ChangeKind, std::vector<int64_t>, std::vector<int64_t>, std::optional<int64_t>,
-                   std::optional<InsertOrientation>, std::vector<std::optional<int64_t>>, bool>;
+    // Explanations are told apart by all but their lengths D, in the order
+    // of those fields; each keeps the lengths met, so that it is held once.
+    struct ByWay {
+        bool operator()(const LaneExplanation& a, const LaneExplanation& b) const;
+    };
     struct Lane {
-        std::map<Key, LaneExplanation> explanations;
+        std::map<LaneExplanation, SizeSpan, ByWay> explanations;
         std::optional<SizeSpan> touched;
     };
     LocateMemory& memory_;
