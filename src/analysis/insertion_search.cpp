@@ -105,6 +105,7 @@ class InsertionSweep {
           search_(search),
           recorder_(recorder),
           runs_(lanes.size()),
+          metOverRun_(lanes.size()),
           pending_(lanes.size()) {}
 
     void Run();
@@ -116,15 +117,16 @@ class InsertionSweep {
     int64_t FewestCut(std::size_t lane, int64_t x, const InsertCut*& best) const;
     void Explain(int64_t x, const Lengths& common);
     static void Widen(std::optional<SizeSpan>& known, const SizeSpan& lengths);
-    void FlushExplanations();
+    static void Unite(Lengths& met, const Lengths& more);
+    void FlushLane(std::size_t lane);
 
     std::vector<LaneFit>& lanes_;
     const ChangeSearch& search_;
     ChangeRecorder& recorder_;
     std::vector<LaneRun> runs_;
-    // The lengths all lanes allowed at some place of the stretch swept, and
-    // per lane the lengths of each way of cutting the insert met there.
-    Lengths metOverStretch_;
+    // Per lane, over its run: the lengths all lanes allowed at some place of
+    // it, and the lengths of each way of cutting the insert met there.
+    std::vector<Lengths> metOverRun_;
     std::vector<std::map<const InsertCut*, std::optional<SizeSpan>>> pending_;
 };
 
@@ -195,6 +197,7 @@ void InsertionSweep::Prepare(std::size_t lane, int64_t xLow) {
     if (cuts.SiteLength() > 0) {
         run.cuts = InsertCuts(fit, run.first, run.last, run.whole, cuts.Linear() && run.first == 0);
     }
+    FlushLane(lane);
     known = std::move(run);
 }
 
@@ -266,30 +269,21 @@ void InsertionSweep::Run() {
                 Explain(x, common);
             }
         }
-        FlushExplanations();
+    }
+    for (std::size_t lane = 0; lane < lanes_.size(); ++lane) {
+        FlushLane(lane);
     }
 }
 
 // Each lane's ways of taking the insertion with the lengths all lanes
-// allow after x, gathered over the stretch: the same way met at many places
-// is recorded once, with the lengths of all of them. A grown fragment's way
-// depends on the place only through those lengths, so it is asked once, of
-// the lengths met anywhere in the stretch.
+// allow after x, gathered over the lane's run: the same way met at many
+// places is recorded once, with the lengths of all of them. A grown
+// fragment's way depends on the place only through those lengths, so it is
+// asked once a run, of the lengths met anywhere in it: a genome's lanes
+// have a thousand ways each, and every place may be a candidate.
 void InsertionSweep::Explain(int64_t x, const Lengths& common) {
-    Lengths& met = metOverStretch_;
-    Lengths before;
-    before.swap(met);
-    std::size_t i = 0;
-    for (const SizeSpan& span : common) {
-        while (i < before.size() && before[i].low < span.low) {
-            Append(met, before[i++]);
-        }
-        Append(met, span);
-    }
-    while (i < before.size()) {
-        Append(met, before[i++]);
-    }
     for (std::size_t lane = 0; lane < lanes_.size(); ++lane) {
+        Unite(metOverRun_[lane], common);
         const InsertCut* best = nullptr;
         const int64_t from = FewestCut(lane, x, best);
         if (best != nullptr) {
@@ -297,6 +291,25 @@ void InsertionSweep::Explain(int64_t x, const Lengths& common) {
                 Widen(pending_[lane][best], *cut);
             }
         }
+    }
+}
+
+// `met` and `more` united, ascending and apart.
+void InsertionSweep::Unite(Lengths& met, const Lengths& more) {
+    if (met.size() == 1 && more.size() == 1 && met.front() == more.front()) {
+        return;  // the common case: the same lengths place after place
+    }
+    Lengths before;
+    before.swap(met);
+    std::size_t i = 0;
+    for (const SizeSpan& span : more) {
+        while (i < before.size() && before[i].low < span.low) {
+            Append(met, before[i++]);
+        }
+        Append(met, span);
+    }
+    while (i < before.size()) {
+        Append(met, before[i++]);
     }
 }
 
@@ -309,45 +322,44 @@ void InsertionSweep::Widen(std::optional<SizeSpan>& known, const SizeSpan& lengt
     }
 }
 
-// The ways gathered over the stretch, recorded before its runs go.
-void InsertionSweep::FlushExplanations() {
-    if (metOverStretch_.empty()) {
+// The ways gathered over the lane's run, recorded before the run goes.
+void InsertionSweep::FlushLane(std::size_t lane) {
+    Lengths& met = metOverRun_[lane];
+    if (met.empty()) {
         return;
     }
-    for (std::size_t lane = 0; lane < lanes_.size(); ++lane) {
-        const LaneFit& fit = lanes_[lane];
-        const LaneRun& run = runs_[lane];
-        LaneExplanation explanation{.kind = ChangeKind::Insertion};
-        std::optional<SizeSpan> touched;
-        if (fit.Cuts().FragmentCount() > 0) {
-            explanation.changed = run.whole ? fit.RunSizes(0, fit.Cuts().FragmentCount())
-                                            : fit.RunSizes(run.first, run.last);
-            touched = {.low = explanation.changed.front(), .high = explanation.changed.back()};
-        }
-        for (const FitOption& option : run.grown) {
-            const SizeSpan lengths{.low = option.sizes.low - run.span,
-                                   .high = option.sizes.high - run.span};
-            if (const auto fits = HullWithin(metOverStretch_, lengths)) {
-                explanation.band = option.band;
-                explanation.sizeLow = fits->low;
-                explanation.sizeHigh = fits->high;
-                recorder_.AddExplanation(lane, explanation, touched);
-            }
-        }
-        for (const auto& [best, lengths] : pending_[lane]) {
-            explanation.band.reset();
-            explanation.junctionBands = {best->leftBand, best->rightBand};
-            if (run.whole) {
-                explanation.junctionBands.pop_back();
-            }
-            explanation.insertTakesBands = best->spares > 0;
-            explanation.sizeLow = lengths->low;
-            explanation.sizeHigh = lengths->high;
+    const LaneFit& fit = lanes_[lane];
+    const LaneRun& run = runs_[lane];
+    LaneExplanation explanation{.kind = ChangeKind::Insertion};
+    std::optional<SizeSpan> touched;
+    if (fit.Cuts().FragmentCount() > 0) {
+        explanation.changed = run.whole ? fit.RunSizes(0, fit.Cuts().FragmentCount())
+                                        : fit.RunSizes(run.first, run.last);
+        touched = {.low = explanation.changed.front(), .high = explanation.changed.back()};
+    }
+    for (const FitOption& option : run.grown) {
+        const SizeSpan lengths{.low = option.sizes.low - run.span,
+                               .high = option.sizes.high - run.span};
+        if (const auto fits = HullWithin(met, lengths)) {
+            explanation.band = option.band;
+            explanation.sizeLow = fits->low;
+            explanation.sizeHigh = fits->high;
             recorder_.AddExplanation(lane, explanation, touched);
         }
-        pending_[lane].clear();
     }
-    metOverStretch_.clear();
+    for (const auto& [best, lengths] : pending_[lane]) {
+        explanation.band.reset();
+        explanation.junctionBands = {best->leftBand, best->rightBand};
+        if (run.whole) {
+            explanation.junctionBands.pop_back();
+        }
+        explanation.insertTakesBands = best->spares > 0;
+        explanation.sizeLow = lengths->low;
+        explanation.sizeHigh = lengths->high;
+        recorder_.AddExplanation(lane, explanation, touched);
+    }
+    pending_[lane].clear();
+    met.clear();
 }
 
 }  // namespace
