@@ -43,6 +43,11 @@ bool SortedFragmentsExplainBands(std::span<const int64_t> fragments, std::span<c
 bool SortedFragmentsExplainBands(std::span<const int64_t> fragments, std::span<const int64_t> bands,
                                  const BandReading& reading, std::span<const std::size_t> spared);
 
+// For each band, whether the fragments (ascending) explain the bands with
+// that band allowed to hold nothing: what the call above answers band by
+// band, in one pass each way over the fragments for all of them.
+std::vector<char> BandsThatMayBeSpared(std::span<const int64_t> fragments,
+                                       std::span<const int64_t> bands, const BandReading& reading);
 // The bands the fragments (ascending) may leave empty and still explain
 // the others, those in `free` (indices) taken care of: the least sum of
 // their smallest sizes, what other fragments would at least have to span

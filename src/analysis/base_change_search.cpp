@@ -24,7 +24,7 @@ class BaseChangeSweep {
   public:
     BaseChangeSweep(const Sequence& sequence, const std::vector<std::string>& sites,
                     const DigestOptions& digest, std::vector<LaneFit>& lanes,
-                    ChangeRecorder& recorder);
+                    ChangeRecorder& recorder, LocateMemory& memory);
     void Run();
 
   private:
@@ -54,6 +54,7 @@ class BaseChangeSweep {
     std::vector<LaneFit>& lanes_;
     std::vector<LaneSite> sites_;
     ChangeRecorder& recorder_;
+    LocateMemory& memory_;
     struct Pending {
         LaneExplanation explanation;
         SizeSpan touched;
@@ -68,12 +69,13 @@ class BaseChangeSweep {
 
 BaseChangeSweep::BaseChangeSweep(const Sequence& sequence, const std::vector<std::string>& sites,
                                  const DigestOptions& digest, std::vector<LaneFit>& lanes,
-                                 ChangeRecorder& recorder)
+                                 ChangeRecorder& recorder, LocateMemory& memory)
     : sequence_(sequence),
       n_(static_cast<int64_t>(sequence.size())),
       digest_(digest),
       lanes_(lanes),
       recorder_(recorder),
+      memory_(memory),
       pending_(lanes.size()),
       before_(lanes.size()),
       after_(lanes.size()),
@@ -92,6 +94,7 @@ BaseChangeSweep::BaseChangeSweep(const Sequence& sequence, const std::vector<std
     for (const std::string& site : sites) {
         longest = std::max(longest, site.size());
     }
+    memory_.Take(sequence.size() + 2 * longest);
     extended_ = sequence;
     while (extended_.size() < sequence.size() + 2 * longest) {
         extended_ += sequence.substr(
@@ -123,6 +126,7 @@ std::vector<int64_t> BaseChangeSweep::NearStarts(const std::string& pattern) con
     const int64_t last = digest_.linear ? n_ - m + 1 : n_;
     std::vector<int64_t> starts;
     if (m < 4) {
+        memory_.Check(static_cast<uint64_t>(std::max<int64_t>(last, 0)) * sizeof(int64_t));
         for (int64_t start = 1; start <= last; ++start) {
             starts.push_back(start);
         }
@@ -134,6 +138,7 @@ std::vector<int64_t> BaseChangeSweep::NearStarts(const std::string& pattern) con
         FindSites(right ? std::string_view(pattern).substr(half)
                         : std::string_view(pattern).substr(0, half),
                   sequence_, hits);
+        memory_.Check(2 * (starts.size() + static_cast<uint64_t>(hits.Count())) * sizeof(int64_t));
         for (int64_t i = 1; i <= hits.Count(); ++i) {
             int64_t start =
                 hits[static_cast<std::size_t>(i)] - (right ? static_cast<int64_t>(half) : 0);
@@ -157,7 +162,10 @@ void BaseChangeSweep::MarkNearOccurrences(const LaneSite& site,
         return;
     }
     for (const std::string& pattern : site.patterns) {
-        for (const int64_t start : NearStarts(pattern)) {
+        const std::vector<int64_t> starts = NearStarts(pattern);
+        // Each start marks a base, or an occurrence's m.
+        memory_.Check((2 * places.size() + starts.size()) * sizeof(int64_t));
+        for (const int64_t start : starts) {
             int64_t misses = 0;
             int64_t missed = 0;
             for (int64_t k = 0; k < m && misses < 2; ++k) {
@@ -319,9 +327,9 @@ bool BaseChangeSweep::LaneTakes(std::size_t lane, int64_t x, const std::vector<i
 
 void SearchBaseChanges(const Sequence& sequence, const std::vector<std::string>& sites,
                        const DigestOptions& digest, std::vector<LaneFit>& lanes,
-                       ChangeRecorder& recorder) {
+                       ChangeRecorder& recorder, LocateMemory& memory) {
     if (!lanes.empty() && !sequence.empty()) {
-        BaseChangeSweep(sequence, sites, digest, lanes, recorder).Run();
+        BaseChangeSweep(sequence, sites, digest, lanes, recorder, memory).Run();
     }
 }
 

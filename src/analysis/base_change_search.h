@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/change_recorder.h"
+#include "analysis/locate_memory.h"
 #include "analysis/run_fits.h"
 #include "domain/digest_options.h"
 #include "domain/sequence.h"
@@ -17,6 +18,6 @@ namespace tessaly {
 // and fits when the loaded molecule's digests already explain every lane.
 void SearchBaseChanges(const Sequence& sequence, const std::vector<std::string>& sites,
                        const DigestOptions& digest, std::vector<LaneFit>& lanes,
-                       ChangeRecorder& recorder);
+                       ChangeRecorder& recorder, LocateMemory& memory);
 
 }  // namespace tessaly

@@ -2,6 +2,7 @@
 #include "analysis/change_locator.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "analysis/base_change_search.h"
@@ -9,16 +10,28 @@
 #include "analysis/deletion_search.h"
 #include "analysis/insertion_search.h"
 #include "analysis/known_insert_search.h"
+#include "analysis/locate_memory.h"
 #include "analysis/run_fits.h"
 #include "analysis/site_finder.h"
 
 namespace tessaly {
+namespace {
+
+// What a read lane keeps per cut of its entry: the cut, the fragment after
+// it, that fragment among the sorted ones, and the bands that may hold it.
+uint64_t LaneBytes(int64_t cuts) {
+    constexpr uint64_t kPerCut = 5 * sizeof(int64_t);
+    return (static_cast<uint64_t>(cuts) + 1) * kPerCut;
+}
+
+}  // namespace
 
 LocatedChange LocateChange(const Sequence& sequence, const std::vector<ReadLane>& lanes,
                            const DigestOptions& digest, const BandReading& reading,
                            const ChangeSearch& search) {
     const int64_t n = SequenceLength(sequence);
-    ChangeRecorder recorder(lanes.size());
+    LocateMemory memory(search.memoryBudget);
+    ChangeRecorder recorder(lanes.size(), memory);
     if (lanes.empty()) {
         recorder.AddPlaces(1, n);
         return recorder.Finish({});
@@ -30,6 +43,7 @@ LocatedChange LocateChange(const Sequence& sequence, const std::vector<ReadLane>
     for (const ReadLane& lane : lanes) {
         // A few rare sites: the bitmaps would cost more than they save.
         FindSites(lane.site, sequence, nullptr, occurrences, digest);
+        memory.Take(LaneBytes(occurrences.Count()));
         fits.emplace_back(LaneCuts(occurrences, n, static_cast<int64_t>(lane.site.size())),
                           lane.bands, reading);
         sites.push_back(lane.site);
@@ -41,10 +55,10 @@ LocatedChange LocateChange(const Sequence& sequence, const std::vector<ReadLane>
         SearchInsertions(fits, search, recorder);
     }
     if (search.deletions) {
-        SearchDeletions(sequence, sites, digest, fits, search, recorder);
+        SearchDeletions(sequence, sites, digest, fits, search, recorder, memory);
     }
     if (search.baseChanges) {
-        SearchBaseChanges(sequence, sites, digest, fits, recorder);
+        SearchBaseChanges(sequence, sites, digest, fits, recorder, memory);
     }
     LocatedChange located = recorder.Finish(unchanged);
     for (std::size_t lane = 0; lane < fits.size(); ++lane) {

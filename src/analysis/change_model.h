@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/band_matching.h"
+#include "analysis/memory_limit.h"
 #include "domain/region.h"
 
 namespace tessaly {
@@ -45,6 +46,9 @@ struct ChangeSearch {
     // each place is tried with them as written and reversed and
     // complemented. The mutant's letters are then known everywhere.
     std::optional<std::string> insert{};
+    // The bytes the search's tables may take at once: past them it fails
+    // with "Out of memory", as a map build does, before it allocates.
+    uint64_t memoryBudget = kNoMemoryLimit;
 
     static ChangeSearch InsertionOf(int64_t size) {
         return {.insertions = true, .deletions = false, .baseChanges = false, .size = size};

@@ -2,14 +2,45 @@
 #include "analysis/change_recorder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 namespace tessaly {
 
-ChangeRecorder::ChangeRecorder(std::size_t lanes) : lanes_(lanes) {}
+namespace {
+
+// What one explanation kept takes: itself, its lengths and the tree's node.
+uint64_t ExplanationBytes(const LaneExplanation& explanation) {
+    constexpr uint64_t kNode = 64;
+    const uint64_t sizes = explanation.changed.size() + explanation.formed.size();
+    return sizeof(LaneExplanation) + sizeof(SizeSpan) + kNode + sizeof(int64_t) * sizes +
+           sizeof(std::optional<int64_t>) * explanation.junctionBands.size();
+}
+
+}  // namespace
+
+bool ChangeRecorder::ByWay::operator()(const LaneExplanation& a, const LaneExplanation& b) const {
+    return std::tie(a.kind, a.changed, a.formed, a.band, a.orientation, a.junctionBands,
+                    a.insertTakesBands) < std::tie(b.kind, b.changed, b.formed, b.band,
+                                                   b.orientation, b.junctionBands,
+                                                   b.insertTakesBands);
+}
+
+ChangeRecorder::ChangeRecorder(std::size_t lanes, LocateMemory& memory)
+    : memory_(memory), lanes_(lanes) {}
 
 void ChangeRecorder::AddPlaces(int64_t first, int64_t last) {
-    if (first <= last) {
+    if (first > last) {
+        return;
+    }
+    // Searches sweep places in order: a run that goes on the last is one.
+    if (!places_.empty() && places_.back().low <= first && first <= places_.back().high + 1) {
+        places_.back().high = std::max(places_.back().high, last);
+    } else {
+        memory_.Take(sizeof(SizeSpan));
         places_.push_back({.low = first, .high = last});
     }
 }
@@ -17,6 +48,7 @@ void ChangeRecorder::AddPlaces(int64_t first, int64_t last) {
 void ChangeRecorder::AddOrientedPlaces(int64_t first, int64_t last, InsertOrientation orientation) {
     if (first <= last) {
         AddPlaces(first, last);
+        memory_.Take(sizeof(Oriented));
         oriented_.push_back({.places = {.low = first, .high = last}, .orientation = orientation});
     }
 }
@@ -24,17 +56,14 @@ void ChangeRecorder::AddOrientedPlaces(int64_t first, int64_t last, InsertOrient
 void ChangeRecorder::AddExplanation(std::size_t lane, const LaneExplanation& explanation,
                                     const std::optional<SizeSpan>& touched) {
     Lane& found = lanes_[lane];
-    Key key{explanation.kind,
-            explanation.changed,
-            explanation.formed,
-            explanation.band,
-            explanation.orientation,
-            explanation.junctionBands,
-            explanation.insertTakesBands};
-    const auto [at, added] = found.explanations.try_emplace(std::move(key), explanation);
-    if (!added) {
-        at->second.sizeLow = std::min(at->second.sizeLow, explanation.sizeLow);
-        at->second.sizeHigh = std::max(at->second.sizeHigh, explanation.sizeHigh);
+    const auto known = found.explanations.find(explanation);
+    if (known == found.explanations.end()) {
+        memory_.Take(ExplanationBytes(explanation));
+        found.explanations.emplace(
+            explanation, SizeSpan{.low = explanation.sizeLow, .high = explanation.sizeHigh});
+    } else {
+        known->second.low = std::min(known->second.low, explanation.sizeLow);
+        known->second.high = std::max(known->second.high, explanation.sizeHigh);
     }
     if (!touched) {
         return;
@@ -76,8 +105,15 @@ LocatedChange ChangeRecorder::Finish(const std::vector<bool>& unchanged) {
     for (std::size_t lane = 0; lane < lanes_.size(); ++lane) {
         LaneFinding finding;
         finding.unchangedExplains = unchanged[lane];
-        for (auto& [key, explanation] : lanes_[lane].explanations) {
-            finding.explanations.push_back(explanation);
+        // Each is moved out of the tree as it is listed, so that a genome's
+        // many explanations are not held twice.
+        auto& explanations = lanes_[lane].explanations;
+        finding.explanations.reserve(explanations.size());
+        while (!explanations.empty()) {
+            auto node = explanations.extract(explanations.begin());
+            finding.explanations.push_back(std::move(node.key()));
+            finding.explanations.back().sizeLow = node.mapped().low;
+            finding.explanations.back().sizeHigh = node.mapped().high;
         }
         finding.touched = lanes_[lane].touched;
         located.lanes.push_back(std::move(finding));

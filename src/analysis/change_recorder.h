@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 #include "analysis/change_model.h"
+#include "analysis/locate_memory.h"
 
 namespace tessaly {
 
@@ -17,7 +17,8 @@ namespace tessaly {
 // lengths D.
 class ChangeRecorder {
   public:
-    explicit ChangeRecorder(std::size_t lanes);
+    // What it keeps is taken from `memory`.
+    ChangeRecorder(std::size_t lanes, LocateMemory& memory);
 
     void AddPlaces(int64_t first, int64_t last);
     // Places where a known insert fits the way round named.
@@ -31,13 +32,16 @@ class ChangeRecorder {
     LocatedChange Finish(const std::vector<bool>& unchanged);
 
   private:
-    using Key =
-        std::tuple<ChangeKind, std::vector<int64_t>, std::vector<int64_t>, std::optional<int64_t>,
-                   std::optional<InsertOrientation>, std::vector<std::optional<int64_t>>, bool>;
+    // Explanations are told apart by all but their lengths D, in the order
+    // of those fields; each keeps the lengths met, so that it is held once.
+    struct ByWay {
+        bool operator()(const LaneExplanation& a, const LaneExplanation& b) const;
+    };
     struct Lane {
-        std::map<Key, LaneExplanation> explanations;
+        std::map<LaneExplanation, SizeSpan, ByWay> explanations;
         std::optional<SizeSpan> touched;
     };
+    LocateMemory& memory_;
     std::vector<SizeSpan> places_;
     struct Oriented {
         SizeSpan places;

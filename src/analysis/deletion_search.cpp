@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "analysis/change_area.h"
@@ -41,7 +42,7 @@ class DeletionSweep {
   public:
     DeletionSweep(const Sequence& sequence, const std::vector<std::string>& sites,
                   const DigestOptions& digest, std::vector<LaneFit>& lanes,
-                  const ChangeSearch& search, ChangeRecorder& recorder);
+                  const ChangeSearch& search, ChangeRecorder& recorder, LocateMemory& memory);
     void Run();
 
   private:
@@ -57,6 +58,15 @@ class DeletionSweep {
                       const Joins* joins);
     void Next(std::size_t lane, const ChangeArea& area, const Joins* joins);
     Joins JoinsWithin(std::size_t lane, const ChangeArea& area);
+    std::span<const int64_t> LeftSplitsAt(std::size_t lane, int64_t x);
+    // A list of joins grows by doubling: the room it would take is asked
+    // of the budget first.
+    void KeepJoin(Joins& joins, int64_t x, int64_t y) const {
+        if (joins.size() == joins.capacity()) {
+            memory_.Check(2 * (joins.size() + 1) * sizeof(joins.front()));
+        }
+        joins.emplace_back(x, y);
+    }
     void Verify(const ChangeArea& area);
     void VerifyJoins(const Joins& joins);
     bool Explains(int64_t x, int64_t y);
@@ -78,6 +88,7 @@ class DeletionSweep {
     std::vector<LaneFit>& lanes_;
     const ChangeSearch& search_;
     ChangeRecorder& recorder_;
+    LocateMemory& memory_;
     std::vector<SiteJunctions> junctions_;
     std::vector<int64_t> firsts_;  // per lane: its last cut before the deletion
     std::vector<Piece> chosen_;
@@ -89,23 +100,34 @@ class DeletionSweep {
     // join, and the fragments a join forms.
     std::vector<std::vector<int64_t>> splits_;
     std::vector<std::vector<int64_t>> formed_;
+    // Per lane, over the stretch swept: the left splits at each place, the
+    // place's from starts[x - xLow] on.
+    struct LeftSplitTable {
+        bool read = false;
+        std::vector<int64_t> splits;
+        std::vector<std::size_t> starts;
+    };
+    std::vector<LeftSplitTable> leftSplits_;
 };
 
 DeletionSweep::DeletionSweep(const Sequence& sequence, const std::vector<std::string>& sites,
                              const DigestOptions& digest, std::vector<LaneFit>& lanes,
-                             const ChangeSearch& search, ChangeRecorder& recorder)
+                             const ChangeSearch& search, ChangeRecorder& recorder,
+                             LocateMemory& memory)
     : n_(static_cast<int64_t>(sequence.size())),
       linear_(digest.linear),
       lanes_(lanes),
       search_(search),
       recorder_(recorder),
+      memory_(memory),
       firsts_(lanes.size(), -1),
       chosen_(lanes.size()),
       splits_(lanes.size()),
-      formed_(lanes.size()) {
+      formed_(lanes.size()),
+      leftSplits_(lanes.size()) {
     junctions_.reserve(sites.size());
     for (const std::string& site : sites) {
-        junctions_.emplace_back(site, sequence, digest);
+        junctions_.emplace_back(site, sequence, digest, &memory);
     }
 }
 
@@ -162,7 +184,11 @@ void DeletionSweep::Sweep(int64_t xLow, int64_t xHigh) {
         stretch.sumHigh = n_ + 1;  // a line's deletion ends by its last base
     }
     xLow_ = xLow;
+    memory_.Check(static_cast<uint64_t>(xHigh - xLow + 1));
     found_.assign(static_cast<std::size_t>(xHigh - xLow + 1), 0);
+    for (LeftSplitTable& table : leftSplits_) {
+        table.read = false;
+    }
     if (!stretch.Empty()) {
         Descend(0, stretch, nullptr);
     }
@@ -223,7 +249,7 @@ void DeletionSweep::Next(std::size_t lane, const ChangeArea& area, const Joins* 
         for (const auto& [x, y] : JoinsWithin(*waiting_, area)) {
             junctions_[lane].JoinSplits(x, y, n_ - (y - x), splits_[lane]);
             if (!splits_[lane].empty()) {
-                kept.emplace_back(x, y);
+                KeepJoin(kept, x, y);
             }
         }
         const std::optional<std::size_t> waited = waiting_;
@@ -242,7 +268,7 @@ void DeletionSweep::Next(std::size_t lane, const ChangeArea& area, const Joins* 
             }
             junctions_[lane].JoinSplits(x, y, n_ - (y - x), splits_[lane]);
             if (splits_[lane].empty() != joined) {
-                kept.emplace_back(x, y);
+                KeepJoin(kept, x, y);
             }
         }
     }
@@ -251,18 +277,39 @@ void DeletionSweep::Next(std::size_t lane, const ChangeArea& area, const Joins* 
     }
 }
 
+// The lane's left splits at each place of the stretch, read once: every
+// leaf of the search that waits on the lane asks them again.
+std::span<const int64_t> DeletionSweep::LeftSplitsAt(std::size_t lane, int64_t x) {
+    LeftSplitTable& table = leftSplits_[lane];
+    if (!table.read) {
+        const int64_t places = static_cast<int64_t>(found_.size());
+        memory_.Check(static_cast<uint64_t>(places + 1) * sizeof(std::size_t));
+        table.starts.assign(1, 0);
+        table.splits.clear();
+        std::vector<int64_t> lefts;
+        for (int64_t at = xLow_; at < xLow_ + places; ++at) {
+            junctions_[lane].LeftSplits(at, lefts);
+            table.splits.insert(table.splits.end(), lefts.begin(), lefts.end());
+            table.starts.push_back(table.splits.size());
+        }
+        table.read = true;
+    }
+    const auto at = static_cast<std::size_t>(x - xLow_);
+    return std::span<const int64_t>(table.splits)
+        .subspan(table.starts[at], table.starts[at + 1] - table.starts[at]);
+}
+
 // Every join of the area at which the lane's site occurs, for places not
 // yet found.
 DeletionSweep::Joins DeletionSweep::JoinsWithin(std::size_t lane, const ChangeArea& area) {
     Joins joins;
     const SizeSpan places = area.Places();
-    std::vector<int64_t> lefts;
     for (int64_t x = places.low; x <= places.high; ++x) {
         const SizeSpan row = area.SumsAt(x);
         if (found_[static_cast<std::size_t>(x - xLow_)] != 0 || row.low > row.high) {
             continue;
         }
-        junctions_[lane].LeftSplits(x, lefts);
+        const std::span<const int64_t> lefts = LeftSplitsAt(lane, x);
         for (int64_t from = row.low; !lefts.empty() && from <= row.high;) {
             int64_t y = row.high + 1;
             for (const int64_t split : lefts) {
@@ -271,7 +318,7 @@ DeletionSweep::Joins DeletionSweep::JoinsWithin(std::size_t lane, const ChangeAr
             if (y > row.high) {
                 break;
             }
-            joins.emplace_back(x, y);
+            KeepJoin(joins, x, y);
             from = y + 1;
         }
     }
@@ -539,9 +586,9 @@ void DeletionSweep::RecordJoined(int64_t x, int64_t y) {
 
 void SearchDeletions(const Sequence& sequence, const std::vector<std::string>& sites,
                      const DigestOptions& digest, std::vector<LaneFit>& lanes,
-                     const ChangeSearch& search, ChangeRecorder& recorder) {
+                     const ChangeSearch& search, ChangeRecorder& recorder, LocateMemory& memory) {
     if (!lanes.empty()) {
-        DeletionSweep(sequence, sites, digest, lanes, search, recorder).Run();
+        DeletionSweep(sequence, sites, digest, lanes, search, recorder, memory).Run();
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "analysis/change_model.h"
 #include "analysis/change_recorder.h"
+#include "analysis/locate_memory.h"
 #include "analysis/run_fits.h"
 #include "domain/digest_options.h"
 #include "domain/sequence.h"
@@ -20,6 +21,6 @@ namespace tessaly {
 // where the lanes before it left some deletion.
 void SearchDeletions(const Sequence& sequence, const std::vector<std::string>& sites,
                      const DigestOptions& digest, std::vector<LaneFit>& lanes,
-                     const ChangeSearch& search, ChangeRecorder& recorder);
+                     const ChangeSearch& search, ChangeRecorder& recorder, LocateMemory& memory);
 
 }  // namespace tessaly

@@ -85,6 +85,20 @@ class Spares {
     std::vector<std::optional<int64_t>> one_;
 };
 
+// The longest fragment any placement takes: the largest band that holds
+// some fragment holds the longest, as a band's sizes rise with it.
+int64_t LongestPlaced(const LaneFit& fit) {
+    int64_t longest = fit.Reading().smallest > 1 ? fit.Reading().smallest - 1 : 0;
+    const std::span<const int64_t> bands = fit.Bands();
+    for (auto band = bands.rbegin(); band != bands.rend(); ++band) {
+        const SizeSpan sizes = SizesBandHolds(*band, fit.Reading());
+        if (std::max<int64_t>(sizes.low, 1) <= sizes.high) {
+            return std::max(longest, sizes.high);
+        }
+    }
+    return longest;
+}
+
 // Beyond so many bands a lane's ways are bounded, not each tried: the work
 // grows with the square of the bands.
 constexpr std::size_t kBoundedBands = 40;
@@ -97,11 +111,7 @@ std::vector<InsertCut> InsertCuts(LaneFit& fit, int64_t first, int64_t last, boo
     if (fit.Bands().size() > kBoundedBands) {
         // A lane of so many bands is bounded, not answered: its junction
         // fragments may be of any size a band or nothing takes.
-        const std::vector<Placement> any = Placements(fit, leftMayBeNothing && !whole);
-        int64_t longest = 0;
-        for (const Placement& placement : any) {
-            longest = std::max(longest, placement.sizes.high);
-        }
+        const int64_t longest = LongestPlaced(fit);
         const SizeSpan sizes{.low = leftMayBeNothing && !whole ? 0 : 1, .high = longest};
         cuts.push_back({.left = sizes, .right = {.low = 1, .high = longest}});
         return cuts;

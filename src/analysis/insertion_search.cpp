@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <optional>
 
 #include "analysis/change_area.h"
 #include "analysis/insert_cuts.h"
@@ -30,6 +34,9 @@ struct LaneRun {
 
 using Lengths = std::vector<SizeSpan>;
 
+// No length from which a lane's entry cutting the insert fits.
+constexpr int64_t kNoCut = std::numeric_limits<int64_t>::max();
+
 // Lengths ascending and apart, from any spans.
 Lengths United(Lengths spans) {
     std::sort(spans.begin(), spans.end(),
@@ -45,45 +52,82 @@ Lengths United(Lengths spans) {
     return united;
 }
 
-// The lengths in both, each ascending and apart.
-Lengths Meet(const Lengths& a, const Lengths& b) {
-    Lengths both;
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-        const SizeSpan meet{.low = std::max(a[i].low, b[j].low),
-                            .high = std::min(a[i].high, b[j].high)};
-        if (meet.low <= meet.high) {
-            both.push_back(meet);
+// The least and the most of the lengths in `lengths` (ascending and apart)
+// that lie within `span`, none when no length does.
+std::optional<SizeSpan> HullWithin(const Lengths& lengths, const SizeSpan& span) {
+    const auto first =
+        std::lower_bound(lengths.begin(), lengths.end(), span.low,
+                         [](const SizeSpan& d, int64_t low) { return d.high < low; });
+    if (first == lengths.end() || first->low > span.high) {
+        return std::nullopt;
+    }
+    const auto after =
+        std::upper_bound(first, lengths.end(), span.high,
+                         [](int64_t high, const SizeSpan& d) { return high < d.low; });
+    return SizeSpan{.low = std::max(first->low, span.low),
+                    .high = std::min(std::prev(after)->high, span.high)};
+}
+
+// Appends a span after those in `lengths`, joining it to the last when they
+// touch: the spans stay ascending and apart.
+void Append(Lengths& lengths, const SizeSpan& span) {
+    if (!lengths.empty() && span.low <= lengths.back().high + 1) {
+        lengths.back().high = std::max(lengths.back().high, span.high);
+    } else {
+        lengths.push_back(span);
+    }
+}
+
+// The lengths of `common` that a lane allows: those its grown fragment fits
+// and every length from `cutFrom` up. Each span of `common` looks up only
+// the grown spans it meets, as a lane of many bands has many, and the
+// search asks this at every place.
+void MeetAllowed(const Lengths& common, const Lengths& grown, int64_t cutFrom, Lengths& both) {
+    both.clear();
+    for (const SizeSpan& span : common) {
+        const int64_t cutLow = std::max(span.low, cutFrom);
+        auto g = std::lower_bound(grown.begin(), grown.end(), span.low,
+                                  [](const SizeSpan& d, int64_t low) { return d.high < low; });
+        for (; g != grown.end() && g->low <= span.high && g->low < cutLow; ++g) {
+            Append(both, {.low = std::max(g->low, span.low), .high = std::min(g->high, span.high)});
         }
-        if (a[i].high < b[j].high) {
-            ++i;
-        } else {
-            ++j;
+        if (cutLow <= span.high) {
+            Append(both, {.low = cutLow, .high = span.high});
         }
     }
-    return both;
 }
 
 class InsertionSweep {
   public:
     InsertionSweep(std::vector<LaneFit>& lanes, const ChangeSearch& search,
                    ChangeRecorder& recorder)
-        : lanes_(lanes), search_(search), recorder_(recorder), runs_(lanes.size()) {}
+        : lanes_(lanes),
+          search_(search),
+          recorder_(recorder),
+          runs_(lanes.size()),
+          metOverRun_(lanes.size()),
+          pending_(lanes.size()) {}
 
     void Run();
 
   private:
     std::vector<int64_t> Breaks() const;
     void Prepare(std::size_t lane, int64_t xLow);
-    Lengths LaneLengths(std::size_t lane, int64_t x, int64_t& cutFrom) const;
+    int64_t CutFrom(std::size_t lane, int64_t x) const;
     int64_t FewestCut(std::size_t lane, int64_t x, const InsertCut*& best) const;
     void Explain(int64_t x, const Lengths& common);
+    static void Widen(std::optional<SizeSpan>& known, const SizeSpan& lengths);
+    static void Unite(Lengths& met, const Lengths& more);
+    void FlushLane(std::size_t lane);
 
     std::vector<LaneFit>& lanes_;
     const ChangeSearch& search_;
     ChangeRecorder& recorder_;
     std::vector<LaneRun> runs_;
+    // Per lane, over its run: the lengths all lanes allowed at some place of
+    // it, and the lengths of each way of cutting the insert met there.
+    std::vector<Lengths> metOverRun_;
+    std::vector<std::map<const InsertCut*, std::optional<SizeSpan>>> pending_;
 };
 
 // The places from which some lane's run around the insert is another:
@@ -131,6 +175,9 @@ void InsertionSweep::Prepare(std::size_t lane, int64_t xLow) {
         known.whole == run.whole) {
         return;
     }
+    // The sweep never comes back to the runs behind it: what they fit is
+    // let go, or a genome's lanes would keep every run's.
+    fit.ForgetRuns();
     if (run.whole) {
         run.span = cuts.Length();
     } else {
@@ -150,6 +197,7 @@ void InsertionSweep::Prepare(std::size_t lane, int64_t xLow) {
     if (cuts.SiteLength() > 0) {
         run.cuts = InsertCuts(fit, run.first, run.last, run.whole, cuts.Linear() && run.first == 0);
     }
+    FlushLane(lane);
     known = std::move(run);
 }
 
@@ -189,35 +237,21 @@ int64_t InsertionSweep::FewestCut(std::size_t lane, int64_t x, const InsertCut*&
     return std::max<int64_t>(fewest, 1);
 }
 
-// The lengths D the lane allows after x: those its grown fragment fits,
-// and, when its entry may cut the insert, every D from the fewest up.
-Lengths InsertionSweep::LaneLengths(std::size_t lane, int64_t x, int64_t& cutFrom) const {
-    const LaneRun& run = runs_[lane];
+// The fewest bases D with which the lane's entry may cut the insert after
+// x, every D from it up fitting too; kNoCut when it may not cut it.
+int64_t InsertionSweep::CutFrom(std::size_t lane, int64_t x) const {
     const InsertCut* best = nullptr;
-    cutFrom = FewestCut(lane, x, best);
-    if (best == nullptr) {
-        cutFrom = kUnbounded;
-        return run.grownLengths;
-    }
-    // Every D from the fewest up, with the grown fragment's below it.
-    Lengths lengths;
-    SizeSpan from{.low = cutFrom, .high = kUnbounded};
-    for (const SizeSpan& d : run.grownLengths) {
-        if (d.high + 1 < cutFrom) {
-            lengths.push_back(d);
-        } else {
-            from.low = std::min(from.low, d.low);
-            break;
-        }
-    }
-    lengths.push_back(from);
-    return lengths;
+    const int64_t from = FewestCut(lane, x, best);
+    return best == nullptr ? kNoCut : from;
 }
 
 void InsertionSweep::Run() {
     const int64_t n = lanes_.front().Cuts().Length();
     const std::vector<int64_t> breaks = Breaks();
-    std::vector<int64_t> cutFrom(lanes_.size());
+    const Lengths sought{search_.size ? SizeSpan{.low = *search_.size, .high = *search_.size}
+                                      : SizeSpan{.low = 1, .high = kUnbounded}};
+    Lengths common;
+    Lengths met;
     for (std::size_t b = 0; b < breaks.size(); ++b) {
         const int64_t xLow = breaks[b];
         const int64_t xHigh = b + 1 < breaks.size() ? breaks[b + 1] - 1 : n;
@@ -225,10 +259,10 @@ void InsertionSweep::Run() {
             Prepare(lane, xLow);
         }
         for (int64_t x = xLow; x <= xHigh; ++x) {
-            Lengths common{search_.size ? SizeSpan{.low = *search_.size, .high = *search_.size}
-                                        : SizeSpan{.low = 1, .high = kUnbounded}};
+            common = sought;
             for (std::size_t lane = 0; lane < lanes_.size() && !common.empty(); ++lane) {
-                common = Meet(common, LaneLengths(lane, x, cutFrom[lane]));
+                MeetAllowed(common, runs_[lane].grownLengths, CutFrom(lane, x), met);
+                std::swap(common, met);
             }
             if (!common.empty()) {
                 recorder_.AddPlaces(x, x);
@@ -236,48 +270,96 @@ void InsertionSweep::Run() {
             }
         }
     }
+    for (std::size_t lane = 0; lane < lanes_.size(); ++lane) {
+        FlushLane(lane);
+    }
 }
 
 // Each lane's ways of taking the insertion with the lengths all lanes
-// allow after x.
+// allow after x, gathered over the lane's run: the same way met at many
+// places is recorded once, with the lengths of all of them. A grown
+// fragment's way depends on the place only through those lengths, so it is
+// asked once a run, of the lengths met anywhere in it: a genome's lanes
+// have a thousand ways each, and every place may be a candidate.
 void InsertionSweep::Explain(int64_t x, const Lengths& common) {
     for (std::size_t lane = 0; lane < lanes_.size(); ++lane) {
-        LaneFit& fit = lanes_[lane];
-        const LaneRun& run = runs_[lane];
-        LaneExplanation explanation{.kind = ChangeKind::Insertion};
-        std::optional<SizeSpan> touched;
-        if (fit.Cuts().FragmentCount() > 0) {
-            explanation.changed = run.whole ? fit.RunSizes(0, fit.Cuts().FragmentCount())
-                                            : fit.RunSizes(run.first, run.last);
-            touched = {.low = explanation.changed.front(), .high = explanation.changed.back()};
-        }
-        for (const FitOption& option : run.grown) {
-            const Lengths fits =
-                Meet(common,
-                     {{.low = option.sizes.low - run.span, .high = option.sizes.high - run.span}});
-            if (!fits.empty()) {
-                explanation.band = option.band;
-                explanation.sizeLow = fits.front().low;
-                explanation.sizeHigh = fits.back().high;
-                recorder_.AddExplanation(lane, explanation, touched);
-            }
-        }
+        Unite(metOverRun_[lane], common);
         const InsertCut* best = nullptr;
         const int64_t from = FewestCut(lane, x, best);
-        const Lengths cut =
-            best == nullptr ? Lengths{} : Meet(common, {{.low = from, .high = kUnbounded}});
-        if (!cut.empty()) {
-            explanation.band.reset();
-            explanation.junctionBands = {best->leftBand, best->rightBand};
-            if (run.whole) {
-                explanation.junctionBands.pop_back();
+        if (best != nullptr) {
+            if (const auto cut = HullWithin(common, {.low = from, .high = kUnbounded})) {
+                Widen(pending_[lane][best], *cut);
             }
-            explanation.insertTakesBands = best->spares > 0;
-            explanation.sizeLow = cut.front().low;
-            explanation.sizeHigh = cut.back().high;
+        }
+    }
+}
+
+// `met` and `more` united, ascending and apart.
+void InsertionSweep::Unite(Lengths& met, const Lengths& more) {
+    if (met.size() == 1 && more.size() == 1 && met.front() == more.front()) {
+        return;  // the common case: the same lengths place after place
+    }
+    Lengths before;
+    before.swap(met);
+    std::size_t i = 0;
+    for (const SizeSpan& span : more) {
+        while (i < before.size() && before[i].low < span.low) {
+            Append(met, before[i++]);
+        }
+        Append(met, span);
+    }
+    while (i < before.size()) {
+        Append(met, before[i++]);
+    }
+}
+
+void InsertionSweep::Widen(std::optional<SizeSpan>& known, const SizeSpan& lengths) {
+    if (known) {
+        known->low = std::min(known->low, lengths.low);
+        known->high = std::max(known->high, lengths.high);
+    } else {
+        known = lengths;
+    }
+}
+
+// The ways gathered over the lane's run, recorded before the run goes.
+void InsertionSweep::FlushLane(std::size_t lane) {
+    Lengths& met = metOverRun_[lane];
+    if (met.empty()) {
+        return;
+    }
+    const LaneFit& fit = lanes_[lane];
+    const LaneRun& run = runs_[lane];
+    LaneExplanation explanation{.kind = ChangeKind::Insertion};
+    std::optional<SizeSpan> touched;
+    if (fit.Cuts().FragmentCount() > 0) {
+        explanation.changed = run.whole ? fit.RunSizes(0, fit.Cuts().FragmentCount())
+                                        : fit.RunSizes(run.first, run.last);
+        touched = {.low = explanation.changed.front(), .high = explanation.changed.back()};
+    }
+    for (const FitOption& option : run.grown) {
+        const SizeSpan lengths{.low = option.sizes.low - run.span,
+                               .high = option.sizes.high - run.span};
+        if (const auto fits = HullWithin(met, lengths)) {
+            explanation.band = option.band;
+            explanation.sizeLow = fits->low;
+            explanation.sizeHigh = fits->high;
             recorder_.AddExplanation(lane, explanation, touched);
         }
     }
+    for (const auto& [best, lengths] : pending_[lane]) {
+        explanation.band.reset();
+        explanation.junctionBands = {best->leftBand, best->rightBand};
+        if (run.whole) {
+            explanation.junctionBands.pop_back();
+        }
+        explanation.insertTakesBands = best->spares > 0;
+        explanation.sizeLow = lengths->low;
+        explanation.sizeHigh = lengths->high;
+        recorder_.AddExplanation(lane, explanation, touched);
+    }
+    pending_[lane].clear();
+    met.clear();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "analysis/memory_limit.h"
 #include "analysis/site_finder.h"
 #include "domain/digest_options.h"
 #include "domain/enzyme_entry.h"
@@ -10,10 +11,6 @@
 #include "domain/sequence.h"
 
 namespace tessaly {
-
-// The bytes a build's region lists may take at once, for builds that may use
-// all there is (tests, benchmarks).
-inline constexpr uint64_t kNoMemoryLimit = UINT64_MAX;
 
 // How a map is built.
 struct MapOptions {

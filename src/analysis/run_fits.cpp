@@ -15,8 +15,12 @@ std::vector<SizeSpan> United(const std::vector<FitOption>& options) {
     for (const FitOption& option : options) {
         spans.push_back(option.sizes);
     }
-    std::sort(spans.begin(), spans.end(),
-              [](const SizeSpan& a, const SizeSpan& b) { return a.low < b.low; });
+    // The bands' spans come ascending, the few others after them: only
+    // those are sorted, then merged in.
+    const auto byLow = [](const SizeSpan& a, const SizeSpan& b) { return a.low < b.low; };
+    const auto sorted = std::is_sorted_until(spans.begin(), spans.end(), byLow);
+    std::sort(sorted, spans.end(), byLow);
+    std::inplace_merge(spans.begin(), sorted, spans.end(), byLow);
     std::vector<SizeSpan> united;
     for (const SizeSpan& span : spans) {
         if (!united.empty() && span.low <= united.back().high + 1) {
@@ -143,7 +147,7 @@ RunFit LaneFit::Fit(int64_t first, int64_t last, bool mayFormNothing) {
         if (SortedFragmentsExplainBands(outside, bands_, reading_, lone)) {
             addBand(lone);
         }
-    } else if (SortedFragmentsExplainBands(outside, bands_, reading_)) {
+    } else if (OutsideExplains(first, last)) {
         for (std::size_t band = 0; band < bands_.size(); ++band) {
             addBand(band);
         }
@@ -154,14 +158,32 @@ RunFit LaneFit::Fit(int64_t first, int64_t last, bool mayFormNothing) {
             fit.options.push_back({.sizes = {.low = 0, .high = 0}});
         }
     } else {
+        const std::vector<char> spared = BandsThatMayBeSpared(outside, bands_, reading_);
         for (std::size_t band = 0; band < bands_.size(); ++band) {
-            if (SortedFragmentsExplainBands(outside, bands_, reading_, band)) {
+            if (spared[band] != 0) {
                 addBand(band);
             }
         }
     }
     fit.sizes = United(fit.options);
     return fit;
+}
+
+// The run's fragments are taken out of the sorted ones where they stand,
+// equal sizes one after another.
+bool LaneFit::OutsideExplains(int64_t first, int64_t last) {
+    if (!states_) {
+        states_.emplace(sorted_, bands_, reading_);
+    }
+    const std::vector<int64_t> inside = RunSizes(first, last);
+    std::vector<std::size_t> removed;
+    removed.reserve(inside.size());
+    for (std::size_t i = 0; i < inside.size(); ++i) {
+        const auto at = static_cast<std::size_t>(
+            std::lower_bound(sorted_.begin(), sorted_.end(), inside[i]) - sorted_.begin());
+        removed.push_back(i > 0 && inside[i] == inside[i - 1] ? removed.back() + 1 : at);
+    }
+    return states_->ExplainWithout(removed);
 }
 
 const PairFit& LaneFit::TwoFormed(int64_t first, int64_t last, bool leftMayBeNothing) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/band_matching.h"
+#include "analysis/band_states.h"
 #include "analysis/lane_cuts.h"
 
 namespace tessaly {
@@ -90,6 +91,8 @@ class LaneFit {
     // a fragment no band may hold that would have to show.
     bool Outside(int64_t first, int64_t last, std::vector<int64_t>& outside) const;
     bool StrayOutside(int64_t first, int64_t last) const;
+    // Whether the fragments outside the run explain the bands on their own.
+    bool OutsideExplains(int64_t first, int64_t last);
     int64_t UncoveredOutside(int64_t first, int64_t last);
     RunFit Fit(int64_t first, int64_t last, bool mayFormNothing);
     PairFit Pair(int64_t first, int64_t last, bool leftMayBeNothing);
@@ -111,6 +114,8 @@ class LaneFit {
     std::unordered_map<uint64_t, RunFit> fits_;
     std::unordered_map<uint64_t, PairFit> pairs_;
     std::vector<int64_t> scratch_;
+    // The band matching's states over every fragment, made when first asked.
+    std::optional<BandStates> states_;
 };
 
 }  // namespace tessaly

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <string_view>
 
 #include "analysis/iupac.h"
 #include "analysis/site_finder.h"
@@ -31,8 +32,9 @@ bool Overlap(const std::string& first, const std::string& second, std::size_t sh
 }  // namespace
 
 SiteJunctions::SiteJunctions(const std::string& site, const Sequence& sequence,
-                             const DigestOptions& digest)
+                             const DigestOptions& digest, LocateMemory* memory)
     : sequence_(sequence),
+      memory_(memory),
       n_(static_cast<int64_t>(sequence.size())),
       m_(static_cast<int64_t>(site.size())),
       linear_(digest.linear) {
@@ -119,10 +121,28 @@ const std::vector<uint64_t>& SiteJunctions::RightBits(int64_t split) {
     if (bits.empty()) {
         const auto pattern = static_cast<std::size_t>(split / m_);
         const int64_t k = split % m_;
-        bits.assign(static_cast<std::size_t>(n_ / 64 + 1), 0);
-        for (int64_t y = 1; y <= n_; ++y) {
-            if (RightMatches(pattern, k, y)) {
-                bits[static_cast<std::size_t>((y - 1) / 64)] |= uint64_t{1} << ((y - 1) % 64);
+        const auto words = static_cast<std::size_t>(n_ / 64 + 1);
+        if (memory_ != nullptr) {
+            memory_->Take(words * sizeof(uint64_t));
+        }
+        bits.assign(words, 0);
+        const auto mark = [&bits](int64_t y) {
+            bits[static_cast<std::size_t>((y - 1) / 64)] |= uint64_t{1} << ((y - 1) % 64);
+        };
+        if (m_ - k <= n_) {
+            // The second part's occurrences are the starts the site search
+            // finds, a genome's many times faster than letter by letter.
+            PositionTable starts;
+            FindSites(std::string_view(patterns_[pattern]).substr(static_cast<std::size_t>(k)),
+                      sequence_, nullptr, starts, {.linear = linear_});
+            for (int64_t i = 1; i <= starts.Count(); ++i) {
+                mark(starts[static_cast<std::size_t>(i)]);
+            }
+        } else {
+            for (int64_t y = 1; y <= n_; ++y) {
+                if (RightMatches(pattern, k, y)) {
+                    mark(y);
+                }
             }
         }
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/locate_memory.h"
 #include "domain/digest_options.h"
 #include "domain/sequence.h"
 
@@ -17,7 +18,10 @@ namespace tessaly {
 // starts.
 class SiteJunctions {
   public:
-    SiteJunctions(const std::string& site, const Sequence& sequence, const DigestOptions& digest);
+    // The tables of where parts of the site begin are taken from `memory`,
+    // when given, as they are built.
+    SiteJunctions(const std::string& site, const Sequence& sequence, const DigestOptions& digest,
+                  LocateMemory* memory = nullptr);
 
     int64_t SiteLength() const { return m_; }
     // Whether two occurrences can overlap, so that one join makes several.
@@ -41,6 +45,7 @@ class SiteJunctions {
     const std::vector<uint64_t>& RightBits(int64_t split);
 
     const Sequence& sequence_;
+    LocateMemory* memory_;
     int64_t n_;
     int64_t m_;
     bool linear_;

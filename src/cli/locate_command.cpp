@@ -99,7 +99,8 @@ std::vector<std::string> NamesOf(const ReadLanes& read, const ConditionsList& co
 
 void RunLocateCommand(const CommandArguments& parsed) {
     const BandReading reading = ReadingOf(parsed);
-    const ChangeSearch search = SearchOf(parsed);
+    ChangeSearch search = SearchOf(parsed);
+    search.memoryBudget = MapMemoryBudget();
     const std::string& sequencePath = parsed.positional[0];
     const CommandSequence loaded = LoadCommandSequence(parsed, sequencePath);
     ConditionsList conditions;

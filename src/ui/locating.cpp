@@ -88,7 +88,8 @@ LocateOutcome LocateOnSession(const MappingSession& session, const LocateSetting
     }
     const Sequence& sequence = session.LoadedSequence();
     const BandReading& reading = settings.reading;
-    const ChangeSearch search = SearchOf(settings);
+    ChangeSearch search = SearchOf(settings);
+    search.memoryBudget = memoryBudget;
     const LocatedChange located = LocateChange(sequence, lanes, session.Digest(), reading, search);
     if (located.candidates.empty()) {
         std::vector<std::string> names;

@@ -3,11 +3,13 @@
 // every way of giving the fragments to the bands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "analysis/band_matching.h"
+#include "analysis/band_states.h"
 #include "support/oracles.h"
 
 namespace tessaly {
@@ -78,6 +80,96 @@ TEST(BandMatchingTest, AgreesWithEveryWayOfGivingTheFragmentsToTheBands) {
     // Both answers were asked for often.
     EXPECT_GT(explained, 200);
     EXPECT_LT(explained, 3600);
+}
+
+// The bands that may be spared, all found in one pass each way, against
+// each band spared in a search of its own: on lanes of a few bands to lanes
+// of a genome's, with merged, lost and short fragments.
+TEST(BandMatchingTest, TheBandsThatMayBeSparedAreThoseEachSparedAloneAllows) {
+    std::mt19937 random(1400);
+    int someSpared = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const std::size_t count = round % 10 == 0 ? 200 + random() % 600 : random() % 12;
+        std::vector<int64_t> fragments(count);
+        for (int64_t& fragment : fragments) {
+            fragment = 1 + static_cast<int64_t>(random() % (round % 3 == 0 ? 300 : 20'000));
+        }
+        std::sort(fragments.begin(), fragments.end());
+        // Bands read off the fragments, some lost, some merged, some made up.
+        std::vector<int64_t> bands;
+        for (const int64_t fragment : fragments) {
+            const auto roll = random() % 10;
+            if (roll == 0 || (roll == 1 && !bands.empty())) {
+                continue;
+            }
+            bands.push_back(roll == 2 ? 1 + static_cast<int64_t>(random() % 20'000)
+                                      : fragment + static_cast<int64_t>(random() % 41) - 20);
+        }
+        std::sort(bands.begin(), bands.end());
+        const BandReading reading{.toleranceMillipercent = static_cast<int32_t>(random() % 10'000),
+                                  .smallest = 1 + static_cast<int64_t>(random() % 150)};
+        const std::vector<char> spared = BandsThatMayBeSpared(fragments, bands, reading);
+        ASSERT_EQ(spared.size(), bands.size());
+        for (std::size_t band = 0; band < bands.size(); ++band) {
+            ASSERT_EQ(spared[band] != 0,
+                      SortedFragmentsExplainBands(fragments, bands, reading, band))
+                << "round " << round << " band " << band;
+            someSpared += spared[band];
+        }
+    }
+    EXPECT_GT(someSpared, 100);
+}
+
+// A lane with a few fragments taken out, asked of the states kept over all
+// of them, against the fragments left matched afresh.
+TEST(BandMatchingTest, TheStatesKeptAnswerForTheFragmentsLeftAsAFreshMatchDoes) {
+    std::mt19937 random(2800);
+    int explained = 0;
+    const auto takeSome = [&random](std::size_t count) {
+        std::vector<std::size_t> removed;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (random() % (1 + count / 2) == 0) {
+                removed.push_back(i);
+            }
+        }
+        return removed;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const std::size_t count = round % 10 == 0 ? 300 + random() % 900 : 1 + random() % 14;
+        std::vector<int64_t> fragments(count);
+        for (int64_t& fragment : fragments) {
+            fragment = 1 + static_cast<int64_t>(random() % (round % 3 == 0 ? 300 : 20'000));
+        }
+        std::sort(fragments.begin(), fragments.end());
+        const BandReading reading{.toleranceMillipercent = static_cast<int32_t>(random() % 10'000),
+                                  .smallest = 1 + static_cast<int64_t>(random() % 150)};
+        // The bands a gel shows of the fragments left by one removal, some
+        // lost or merged: that removal is mostly explained, others mostly not.
+        const std::vector<std::size_t> shown = takeSome(count);
+        std::vector<int64_t> bands;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!std::binary_search(shown.begin(), shown.end(), i) && random() % 8 != 0) {
+                const int64_t off = fragments[i] * reading.toleranceMillipercent / 200'000;
+                bands.push_back(fragments[i] + static_cast<int64_t>(random() % (off + 1)));
+            }
+        }
+        std::sort(bands.begin(), bands.end());
+        const BandStates states(fragments, bands, reading);
+        for (int ask = 0; ask < 20; ++ask) {
+            const std::vector<std::size_t> removed = ask == 0 ? shown : takeSome(count);
+            std::vector<int64_t> left;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (!std::binary_search(removed.begin(), removed.end(), i)) {
+                    left.push_back(fragments[i]);
+                }
+            }
+            const bool expected = SortedFragmentsExplainBands(left, bands, reading);
+            ASSERT_EQ(states.ExplainWithout(removed), expected)
+                << "round " << round << " ask " << ask;
+            explained += expected ? 1 : 0;
+        }
+    }
+    EXPECT_GT(explained, 100);
 }
 
 }  // namespace
