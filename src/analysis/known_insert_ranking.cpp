@@ -1,0 +1,279 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "analysis/known_insert_ranking.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+
+#include "analysis/iupac.h"
+
+namespace tessaly {
+namespace {
+
+// The mutant's digest after inserting one orientation's letters after a
+// place: the loaded molecule's occurrences the insert does not break, and
+// those that hold an inserted base.
+class MutantDigest {
+  public:
+    MutantDigest(const KnownInsertLane& lane, const std::string& letters)
+        : lane_(lane),
+          letters_(letters),
+          n_(static_cast<int64_t>(lane.sequence.size())),
+          d_(static_cast<int64_t>(letters.size())),
+          m_(static_cast<int64_t>(lane.site.size())) {
+        patterns_.push_back(lane.site);
+        const std::string other = ReverseComplement(lane.site);
+        if (lane.digest.bothStrands && other != lane.site) {
+            patterns_.push_back(other);
+        }
+        for (int64_t at = 0; at + m_ <= d_; ++at) {
+            if (MatchesInsertAt(at)) {
+                within_.push_back(at);
+            }
+        }
+    }
+
+    // The fragment sizes, ascending, after inserting after x.
+    std::vector<int64_t> After(int64_t x) const {
+        std::vector<int64_t> cuts;
+        for (int64_t i = 1; i <= lane_.occurrences.Count(); ++i) {
+            const int64_t start = lane_.occurrences[static_cast<std::size_t>(i)];
+            if (!Breaks(x, start)) {
+                cuts.push_back(start <= x ? start : start + d_);
+            }
+        }
+        const int64_t firstRight = std::max(x + 1, x + d_ - m_ + 2);
+        for (int64_t p = x - m_ + 2; p <= x; ++p) {
+            AddIfMatches(x, p, cuts);
+        }
+        for (const int64_t at : within_) {
+            cuts.push_back(x + 1 + at);
+        }
+        for (int64_t p = firstRight; p <= x + d_; ++p) {
+            AddIfMatches(x, p, cuts);
+        }
+        return SizesOf(std::move(cuts));
+    }
+
+  private:
+    bool MatchesInsertAt(int64_t at) const {
+        return std::any_of(patterns_.begin(), patterns_.end(), [&](const std::string& pattern) {
+            for (int64_t k = 0; k < m_; ++k) {
+                if (!SiteLetterAccepts(pattern[static_cast<std::size_t>(k)],
+                                       letters_[static_cast<std::size_t>(at + k)])) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    }
+
+    // Whether the occurrence starting at `start` holds both x and x + 1.
+    bool Breaks(int64_t x, int64_t start) const {
+        if (lane_.digest.linear) {
+            return x < n_ && start <= x && x <= start + m_ - 2;
+        }
+        return ((x - start) % n_ + n_) % n_ <= m_ - 2;
+    }
+
+    // The loaded molecule's base, none past a line's ends.
+    char LoadedAt(int64_t position) const {
+        if (lane_.digest.linear && (position < 1 || position > n_)) {
+            return '\0';
+        }
+        return lane_.sequence[static_cast<std::size_t>(((position - 1) % n_ + n_) % n_)];
+    }
+
+    char MutantAt(int64_t x, int64_t position) const {
+        if (position <= x) {
+            return LoadedAt(position);
+        }
+        if (position <= x + d_) {
+            return letters_[static_cast<std::size_t>(position - x - 1)];
+        }
+        return LoadedAt(position - d_);
+    }
+
+    void AddIfMatches(int64_t x, int64_t start, std::vector<int64_t>& cuts) const {
+        const bool matches =
+            std::any_of(patterns_.begin(), patterns_.end(), [&](const std::string& pattern) {
+                for (int64_t k = 0; k < m_; ++k) {
+                    if (!SiteLetterAccepts(pattern[static_cast<std::size_t>(k)],
+                                           MutantAt(x, start + k))) {
+                        return false;
+                    }
+                }
+                return true;
+            });
+        if (matches) {
+            const int64_t length = n_ + d_;
+            cuts.push_back(((start - 1) % length + length) % length + 1);
+        }
+    }
+
+    // A circle's gaps between neighbouring cuts, or a line's pieces
+    // between its ends and the cuts, ascending.
+    std::vector<int64_t> SizesOf(std::vector<int64_t> cuts) const {
+        const int64_t length = n_ + d_;
+        if (lane_.digest.linear) {
+            cuts.push_back(1);
+            cuts.push_back(length + 1);
+        }
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        std::vector<int64_t> sizes;
+        for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+            sizes.push_back(cuts[i + 1] - cuts[i]);
+        }
+        if (!lane_.digest.linear && !cuts.empty()) {
+            sizes.push_back(cuts.front() + length - cuts.back());
+        }
+        std::sort(sizes.begin(), sizes.end());
+        return sizes;
+    }
+
+    const KnownInsertLane& lane_;
+    const std::string& letters_;
+    int64_t n_;
+    int64_t d_;
+    int64_t m_;
+    std::vector<std::string> patterns_;
+    std::vector<int64_t> within_;  // starts in the insert, 0-based
+};
+
+// The loaded molecule's fragments an insertion after a place leaves as
+// they were: all but those from the last cut before the occurrences it
+// breaks to the first cut after it, fragments first .. last - 1.
+struct KeptFragments {
+    int64_t first = 0;
+    int64_t last = 0;
+
+    bool Keeps(const LaneCuts& cuts, int64_t fragment) const {
+        if (cuts.Linear()) {
+            return fragment < first || fragment >= last;
+        }
+        const int64_t count = cuts.FragmentCount();
+        return ((fragment - first) % count + count) % count >= last - first;
+    }
+};
+
+// An uncut circle has no fragment to keep.
+KeptFragments KeptAfter(const LaneCuts& cuts, int64_t x, int64_t m) {
+    if (cuts.Count() == 0) {
+        return {};
+    }
+    return {.first = cuts.LastAtMost(x - m + 1), .last = cuts.FirstAfter(x)};
+}
+
+// The distinct digests the candidate places and orientations give, which
+// of them each place may show, and the fragments each leaves as they were.
+struct PlaceDigests {
+    std::vector<std::vector<int64_t>> digests;
+    std::vector<KeptFragments> kept;                // per digest
+    std::vector<std::vector<std::size_t>> ofPlace;  // indices into digests
+};
+
+PlaceDigests DigestsAtCandidates(const KnownInsertLane& lane, const RegionList& candidates,
+                                 const std::vector<Orientations>& orientations) {
+    const std::string reversed = ReverseComplement(lane.insert);
+    const MutantDigest asWritten(lane, lane.insert);
+    const MutantDigest turned(lane, reversed);
+    const int64_t m = static_cast<int64_t>(lane.site.size());
+    std::map<std::vector<int64_t>, std::size_t> seen;
+    PlaceDigests found;
+    const auto add = [&](std::vector<std::size_t>& place, std::vector<int64_t> digest,
+                         KeptFragments kept) {
+        const auto [at, fresh] = seen.try_emplace(std::move(digest), found.digests.size());
+        if (fresh) {
+            found.digests.push_back(at->first);
+            found.kept.push_back(kept);
+        }
+        if (std::find(place.begin(), place.end(), at->second) == place.end()) {
+            place.push_back(at->second);
+        }
+    };
+    for (std::size_t stretch = 0; stretch < candidates.size(); ++stretch) {
+        const Orientations fits =
+            stretch < orientations.size() ? orientations[stretch] : Orientations{true, true};
+        for (int64_t x = candidates[stretch].First; x <= candidates[stretch].Last; ++x) {
+            const KeptFragments kept = KeptAfter(lane.cuts, x, m);
+            std::vector<std::size_t>& place = found.ofPlace.emplace_back();
+            if (fits.asWritten) {
+                add(place, asWritten.After(x), kept);
+            }
+            if (fits.reversed) {
+                add(place, turned.After(x), kept);
+            }
+        }
+    }
+    return found;
+}
+
+// The bands a gel of the digest shows: each size once, none too short.
+std::vector<int64_t> BandsShown(const std::vector<int64_t>& digest, const BandReading& reading) {
+    std::vector<int64_t> bands;
+    for (const int64_t size : digest) {
+        if (size >= reading.smallest && (bands.empty() || bands.back() != size)) {
+            bands.push_back(size);
+        }
+    }
+    return bands;
+}
+
+// The loaded molecule's fragments that show and that no band holds: a
+// digest that keeps one of them cannot explain the bands.
+std::vector<int64_t> UnheldFragments(const LaneCuts& cuts, const std::vector<int64_t>& bands,
+                                     const BandReading& reading) {
+    std::vector<int64_t> unheld;
+    for (int64_t fragment = 0; fragment < cuts.FragmentCount(); ++fragment) {
+        const int64_t size = cuts.FragmentSize(fragment);
+        const int64_t off = size * reading.toleranceMillipercent / 100'000;
+        const auto band = std::lower_bound(bands.begin(), bands.end(), size - off);
+        if (size >= reading.smallest && (band == bands.end() || *band > size + off)) {
+            unheld.push_back(fragment);
+        }
+    }
+    return unheld;
+}
+
+// Which digests explain the bands of the truth.
+void MarkExplaining(const PlaceDigests& found, const LaneCuts& cuts,
+                    const std::vector<int64_t>& bands, const BandReading& reading,
+                    std::vector<char>& explains) {
+    const std::vector<int64_t> unheld = UnheldFragments(cuts, bands, reading);
+    for (std::size_t other = 0; other < found.digests.size(); ++other) {
+        const KeptFragments& kept = found.kept[other];
+        const bool keepsUnheld = std::any_of(unheld.begin(), unheld.end(), [&](int64_t fragment) {
+            return kept.Keeps(cuts, fragment);
+        });
+        explains[other] =
+            !keepsUnheld && SortedFragmentsExplainBands(found.digests[other], bands, reading);
+    }
+}
+
+}  // namespace
+
+int64_t KnownInsertWorstLeft(const KnownInsertLane& lane, const RegionList& candidates,
+                             const std::vector<Orientations>& orientations,
+                             const BandReading& reading) {
+    if (lane.sequence.empty() || lane.insert.empty() || lane.site.empty()) {
+        return 0;
+    }
+    const PlaceDigests found = DigestsAtCandidates(lane, candidates, orientations);
+    int64_t worst = 0;
+    std::vector<char> explains(found.digests.size());
+    for (const std::vector<int64_t>& truth : found.digests) {
+        MarkExplaining(found, lane.cuts, BandsShown(truth, reading), reading, explains);
+        int64_t left = 0;
+        for (const std::vector<std::size_t>& place : found.ofPlace) {
+            left += std::any_of(place.begin(), place.end(),
+                                [&](std::size_t digest) { return explains[digest] != 0; })
+                        ? 1
+                        : 0;
+        }
+        worst = std::max(worst, left);
+    }
+    return worst;
+}
+
+}  // namespace tessaly
