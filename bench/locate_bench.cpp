@@ -69,7 +69,7 @@ const Experiment& TheExperiment() {
         const tessaly::LocatedChange located =
             tessaly::LocateChange(sequence, made.lanes, {}, {}, {});
         made.candidates = located.candidates;
-        made.narrowing = tessaly::NarrowingOf({}, located);
+        made.narrowing = tessaly::NarrowingOf({}, made.lanes, located);
         return made;
     }();
     return experiment;

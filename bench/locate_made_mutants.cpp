@@ -153,7 +153,7 @@ void OneExperiment(Kind kind, const SampleRecord& molecule, const SampleRecord& 
             const LocatedChange located =
                 LocateChange(molecule.letters, lanes, molecule.digest, {}, search);
             candidates = located.candidates;
-            narrowing = NarrowingOf(search, located);
+            narrowing = NarrowingOf(search, lanes, located);
         }
         if (lane == 0) {
             tally.afterOne.push_back(AnswerOf(candidates, made.change.place, n));

@@ -70,7 +70,7 @@ std::vector<double> OneExperiment(const Sequence& sequence, const ConditionsList
                 lanes.push_back({site, std::move(bands)});
                 const LocatedChange located = LocateChange(sequence, lanes, {}, reading, {});
                 candidates = located.candidates;
-                narrowing = NarrowingOf({}, located);
+                narrowing = NarrowingOf({}, lanes, located);
             }
         }
         shares.push_back(100.0 * static_cast<double>(Length(candidates)) / static_cast<double>(n));

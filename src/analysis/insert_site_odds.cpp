@@ -21,13 +21,20 @@ double ShareAccepted(std::string_view site) {
 
 }  // namespace
 
+double SitesPerBase(std::string_view site, bool bothStrands) {
+    if (site.empty()) {
+        return 0.0;
+    }
+    const double strands = bothStrands && ReverseComplement(site) != site ? 2.0 : 1.0;
+    return strands * ShareAccepted(site);
+}
+
 double ChanceInsertHoldsNoSite(std::string_view site, int64_t length, bool bothStrands) {
     const auto words = length - static_cast<int64_t>(site.size()) + 1;
     if (site.empty() || words <= 0) {
         return 1.0;
     }
-    const double strands = bothStrands && ReverseComplement(site) != site ? 2.0 : 1.0;
-    return std::exp(-static_cast<double>(words) * strands * ShareAccepted(site));
+    return std::exp(-static_cast<double>(words) * SitesPerBase(site, bothStrands));
 }
 
 }  // namespace tessaly

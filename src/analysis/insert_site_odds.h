@@ -14,4 +14,8 @@ namespace tessaly {
 // complement; none expected, the chance is e to the minus that.
 double ChanceInsertHoldsNoSite(std::string_view site, int64_t length, bool bothStrands);
 
+// The occurrences expected per base of random letters: one a this many
+// bases apart, on average, where the insert is cut.
+double SitesPerBase(std::string_view site, bool bothStrands);
+
 }  // namespace tessaly

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <map>
+#include <set>
 
+#include "analysis/candidate_holders.h"
 #include "analysis/iupac.h"
 
 namespace tessaly {
@@ -165,12 +168,38 @@ KeptFragments KeptAfter(const LaneCuts& cuts, int64_t x, int64_t m) {
     return {.first = cuts.LastAtMost(x - m + 1), .last = cuts.FirstAfter(x)};
 }
 
-// The distinct digests the candidate places and orientations give, which
-// of them each place may show, and the fragments each leaves as they were.
+// The digest's fragments but those it keeps as they were.
+std::vector<int64_t> FormedFragments(const LaneCuts& cuts, const KeptFragments& kept,
+                                     const std::vector<int64_t>& digest) {
+    std::vector<int64_t> keptSizes;
+    for (int64_t fragment = 0; fragment < cuts.FragmentCount(); ++fragment) {
+        if (kept.Keeps(cuts, fragment)) {
+            keptSizes.push_back(cuts.FragmentSize(fragment));
+        }
+    }
+    std::sort(keptSizes.begin(), keptSizes.end());
+    std::vector<int64_t> formed;
+    std::set_difference(digest.begin(), digest.end(), keptSizes.begin(), keptSizes.end(),
+                        std::back_inserter(formed));
+    return formed;
+}
+
+// The digests that leave the same fragments as they were.
+struct KeptGroup {
+    KeptFragments kept;
+    std::vector<std::size_t> digests;
+};
+
+// The distinct digests the candidate places and orientations give, the
+// places (counted from 0 over the candidates) that may show each, grouped
+// by the fragments they leave as they were.
 struct PlaceDigests {
     std::vector<std::vector<int64_t>> digests;
-    std::vector<KeptFragments> kept;                // per digest
-    std::vector<std::vector<std::size_t>> ofPlace;  // indices into digests
+    // Per digest: the fragments it forms in place of those it does not
+    // keep, ascending, and the places that may show it.
+    std::vector<std::vector<int64_t>> formed;
+    std::vector<std::vector<int64_t>> places;
+    std::vector<KeptGroup> groups;
 };
 
 PlaceDigests DigestsAtCandidates(const KnownInsertLane& lane, const RegionList& candidates,
@@ -181,23 +210,29 @@ PlaceDigests DigestsAtCandidates(const KnownInsertLane& lane, const RegionList& 
     const int64_t m = static_cast<int64_t>(lane.site.size());
     std::map<std::vector<int64_t>, std::size_t> seen;
     PlaceDigests found;
-    const auto add = [&](std::vector<std::size_t>& place, std::vector<int64_t> digest,
-                         KeptFragments kept) {
+    const auto add = [&](int64_t place, std::vector<int64_t> digest, KeptFragments kept) {
         const auto [at, fresh] = seen.try_emplace(std::move(digest), found.digests.size());
         if (fresh) {
             found.digests.push_back(at->first);
-            found.kept.push_back(kept);
+            found.formed.push_back(FormedFragments(lane.cuts, kept, at->first));
+            found.places.emplace_back();
+            if (found.groups.empty() || found.groups.back().kept.first != kept.first ||
+                found.groups.back().kept.last != kept.last) {
+                found.groups.push_back({.kept = kept, .digests = {}});
+            }
+            found.groups.back().digests.push_back(at->second);
         }
-        if (std::find(place.begin(), place.end(), at->second) == place.end()) {
-            place.push_back(at->second);
+        std::vector<int64_t>& places = found.places[at->second];
+        if (places.empty() || places.back() != place) {
+            places.push_back(place);
         }
     };
+    int64_t place = 0;
     for (std::size_t stretch = 0; stretch < candidates.size(); ++stretch) {
         const Orientations fits =
             stretch < orientations.size() ? orientations[stretch] : Orientations{true, true};
-        for (int64_t x = candidates[stretch].First; x <= candidates[stretch].Last; ++x) {
+        for (int64_t x = candidates[stretch].First; x <= candidates[stretch].Last; ++x, ++place) {
             const KeptFragments kept = KeptAfter(lane.cuts, x, m);
-            std::vector<std::size_t>& place = found.ofPlace.emplace_back();
             if (fits.asWritten) {
                 add(place, asWritten.After(x), kept);
             }
@@ -236,19 +271,47 @@ std::vector<int64_t> UnheldFragments(const LaneCuts& cuts, const std::vector<int
     return unheld;
 }
 
-// Which digests explain the bands of the truth.
-void MarkExplaining(const PlaceDigests& found, const LaneCuts& cuts,
-                    const std::vector<int64_t>& bands, const BandReading& reading,
-                    std::vector<char>& explains) {
+// Whether every fragment that shows fits some band: for the fragments a
+// digest forms, once those it keeps all fit, far cheaper than finding the
+// explanation, and enough to rule most digests out.
+bool EachShownFits(const std::vector<int64_t>& digest, const std::vector<int64_t>& bands,
+                   const BandReading& reading) {
+    return std::all_of(digest.begin(), digest.end(), [&](int64_t size) {
+        const int64_t off = size * reading.toleranceMillipercent / 100'000;
+        const auto band = std::lower_bound(bands.begin(), bands.end(), size - off);
+        return size < reading.smallest || (band != bands.end() && *band <= size + off);
+    });
+}
+
+// The candidate places left by a gel of the truth's bands: those that may
+// show a digest that explains them. A group that keeps a fragment no band
+// holds is ruled out whole.
+int64_t PlacesLeft(const PlaceDigests& found, const LaneCuts& cuts,
+                   const std::vector<int64_t>& bands, const BandReading& reading,
+                   std::vector<int64_t>& stamps, int64_t stamp) {
     const std::vector<int64_t> unheld = UnheldFragments(cuts, bands, reading);
-    for (std::size_t other = 0; other < found.digests.size(); ++other) {
-        const KeptFragments& kept = found.kept[other];
+    int64_t left = 0;
+    for (const KeptGroup& group : found.groups) {
         const bool keepsUnheld = std::any_of(unheld.begin(), unheld.end(), [&](int64_t fragment) {
-            return kept.Keeps(cuts, fragment);
+            return group.kept.Keeps(cuts, fragment);
         });
-        explains[other] =
-            !keepsUnheld && SortedFragmentsExplainBands(found.digests[other], bands, reading);
+        if (keepsUnheld) {
+            continue;
+        }
+        for (const std::size_t digest : group.digests) {
+            const std::vector<int64_t>& fragments = found.digests[digest];
+            if (!EachShownFits(found.formed[digest], bands, reading) ||
+                !SortedFragmentsExplainBands(fragments, bands, reading)) {
+                continue;
+            }
+            for (const int64_t place : found.places[digest]) {
+                auto& seen = stamps[static_cast<std::size_t>(place)];
+                left += seen == stamp ? 0 : 1;
+                seen = stamp;
+            }
+        }
     }
+    return left;
 }
 
 }  // namespace
@@ -260,18 +323,16 @@ int64_t KnownInsertWorstLeft(const KnownInsertLane& lane, const RegionList& cand
         return 0;
     }
     const PlaceDigests found = DigestsAtCandidates(lane, candidates, orientations);
+    std::vector<int64_t> stamps(static_cast<std::size_t>(TotalLength(candidates)), -1);
     int64_t worst = 0;
-    std::vector<char> explains(found.digests.size());
-    for (const std::vector<int64_t>& truth : found.digests) {
-        MarkExplaining(found, lane.cuts, BandsShown(truth, reading), reading, explains);
-        int64_t left = 0;
-        for (const std::vector<std::size_t>& place : found.ofPlace) {
-            left += std::any_of(place.begin(), place.end(),
-                                [&](std::size_t digest) { return explains[digest] != 0; })
-                        ? 1
-                        : 0;
+    std::set<std::vector<int64_t>> gels;  // digests that show alike leave alike
+    for (std::size_t truth = 0; truth < found.digests.size(); ++truth) {
+        std::vector<int64_t> bands = BandsShown(found.digests[truth], reading);
+        if (!gels.insert(bands).second) {
+            continue;
         }
-        worst = std::max(worst, left);
+        worst = std::max(worst, PlacesLeft(found, lane.cuts, bands, reading, stamps,
+                                           static_cast<int64_t>(truth)));
     }
     return worst;
 }

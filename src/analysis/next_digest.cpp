@@ -82,12 +82,18 @@ class LaneLeft {
 
 }  // namespace
 
-ChangeToNarrow NarrowingOf(const ChangeSearch& search, const LocatedChange& located) {
+ChangeToNarrow NarrowingOf(const ChangeSearch& search, const std::vector<ReadLane>& lanes,
+                           const LocatedChange& located) {
+    std::vector<std::string> sites;
+    for (const ReadLane& lane : lanes) {
+        sites.push_back(lane.site);
+    }
     const SizeSpan lengths = InsertLengths(located);
     return {
         .search = search,
         .orientations = located.orientations,
-        .insertLength = std::clamp(kUsualInsert, lengths.low, std::max(lengths.low, lengths.high))};
+        .insertLength = std::clamp(kUsualInsert, lengths.low, std::max(lengths.low, lengths.high)),
+        .sitesRead = std::move(sites)};
 }
 
 int64_t WorstCandidatesLeft(const LaneCuts& cuts, const RegionList& candidates,
@@ -124,8 +130,9 @@ std::vector<NextDigest> RankNextDigests(const Sequence& sequence,
                                         const ChangeToNarrow& change) {
     const int64_t n = SequenceLength(sequence);
     const int64_t total = TotalLength(candidates);
-    // Isoschizomers digest alike: the first stands for all.
-    std::set<std::string_view> searched;
+    // Isoschizomers digest alike: the first stands for all, and none of
+    // those already read.
+    std::set<std::string_view> searched(change.sitesRead.begin(), change.sitesRead.end());
     std::vector<std::string_view> sites;
     std::vector<std::size_t> entryOf;
     for (std::size_t i = 0; i < catalogue.size(); ++i) {

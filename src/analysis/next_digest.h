@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "analysis/band_matching.h"
@@ -40,12 +41,15 @@ struct ChangeToNarrow {
     // An insert of unknown letters: the length it is taken to have, which
     // the chance that it holds a site grows with.
     int64_t insertLength = kUsualInsert;
+    // The sites of the lanes read: read again, a lane tells nothing new.
+    std::vector<std::string> sitesRead{};
 };
 
 // What a change located as `search` tells the ranking: an insert of
 // unknown length is taken to be, of the lengths the lanes allow, the one
 // nearest the usual.
-ChangeToNarrow NarrowingOf(const ChangeSearch& search, const LocatedChange& located);
+ChangeToNarrow NarrowingOf(const ChangeSearch& search, const std::vector<ReadLane>& lanes,
+                           const LocatedChange& located);
 
 // The candidate length an entry's lane leaves at worst when the change is
 // a base change or a deletion. A change at a place

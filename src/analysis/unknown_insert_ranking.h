@@ -23,11 +23,11 @@ int64_t WorstLeftBesideUncutInsert(const LaneCuts& cuts, const RegionList& candi
                                    const BandReading& reading, int64_t insertLength);
 
 // What an entry's lane is expected to leave of the candidates under an
-// insert of unknown letters of at least `insertLength` bases: the worst
-// case above when the insert holds none of its sites, and all of them when
-// it holds some, since the junction fragments and the insert's own pieces
-// may then run with the band the holder left. The two are weighed by the
-// chance the insert holds no site.
+// insert of unknown letters of `insertLength` bases, at the worst true
+// place: its holder's band must go, as above, and when the insert holds
+// sites of the entry (as random letters would, by the chance of it) the
+// fragments it adds may run with that band, the chance of it from how many
+// they are and how spread their lengths; then every candidate stays.
 int64_t ExpectedLeftBesideUnknownInsert(const LaneCuts& cuts, const RegionList& candidates,
                                         const BandReading& reading, std::string_view site,
                                         int64_t insertLength, bool bothStrands);

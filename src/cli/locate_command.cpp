@@ -121,9 +121,9 @@ void RunLocateCommand(const CommandArguments& parsed) {
     std::vector<NextDigest> next;
     if (parsed.Option("--next")) {
         const auto count = parsed.Number("--count").value_or(5);
-        next =
-            RankNextDigests(loaded.bases, catalogue.entries, located.candidates, loaded.digest,
-                            reading, static_cast<std::size_t>(count), NarrowingOf(search, located));
+        next = RankNextDigests(loaded.bases, catalogue.entries, located.candidates, loaded.digest,
+                               reading, static_cast<std::size_t>(count),
+                               NarrowingOf(search, read.lanes, located));
     }
 
     if (parsed.Flag("--explain")) {

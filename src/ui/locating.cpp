@@ -107,7 +107,7 @@ LocateOutcome LocateOnSession(const MappingSession& session, const LocateSetting
                                         {.memoryBudget = memoryBudget, .digest = session.Digest()});
     lines += BeyondLines(BeyondCandidates(map, located.candidates));
     outcome.candidates = located.candidates;
-    outcome.narrowing = NarrowingOf(search, located);
+    outcome.narrowing = NarrowingOf(search, lanes, located);
     for (const std::size_t entry : entries) {
         outcome.lanesRead.push_back(conditions.entries[entry].name);
     }

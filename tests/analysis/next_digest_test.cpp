@@ -175,9 +175,16 @@ TEST(NextDigestTest, UnderAnUnknownInsertAPlaceIsToldOnlyByItsHolderBandGone) {
         EXPECT_EQ(WorstLeftBesideUncutInsert(cuts, candidates, c.reading, c.insertLength), c.left)
             << c.what;
     }
-    // Weighed by the chance that a 1,000-base insert holds no "C": none.
+    // A 1,000-base insert all but surely holds some 250 "C"s, whose pieces
+    // of a few bases run with no band: each holder's band still goes.
     EXPECT_EQ(ExpectedLeftBesideUnknownInsert(cuts, candidates, cases[0].reading, "C", 1000, false),
-              51);
+              40);
+    // Pieces of some 50 bases may run with the 50's band: some of the other
+    // places stay.
+    const int64_t masked =
+        ExpectedLeftBesideUnknownInsert(cuts, candidates, cases[0].reading, "CAG", 1000, false);
+    EXPECT_GT(masked, 40);
+    EXPECT_LT(masked, 51);
 }
 
 }  // namespace
