@@ -74,15 +74,15 @@ TEST(CliLocate, WritesTheCandidatesAsAReportWithTheDerivedConditions) {
                           "--explain", "--next", f.catalogue, "-o", derived});
     ASSERT_EQ(run.status, 0) << run.err;
     // An insertion after 50..100 or 1..19 grows the fragment of 70; its
-    // window lets 20 through besides. Tee, whose lane was not read, and no
-    // next digest: an insert of unknown letters all but surely holds Tee's
-    // and Ay's one-letter sites, and its pieces may then run with any band;
-    // C cuts nowhere.
+    // window lets 20 through besides. Tee, whose lane was not read, and the
+    // next digest: of Tee's fragments, 70 holds 40 candidates and 30 holds
+    // 30, and the pieces of a few bases an insert cuts into at its T's run
+    // with neither band; A cuts everywhere and C nowhere, telling nothing.
     EXPECT_EQ(run.out,
               "Number of Fragment\tBeginning\tEnd\r\n1\t1\t19\r\n2\t50\t100\r\n \r\n \r\n"
               "File\ttwo cuts.seq\r\n \r\nEnzyme\tSite\tMin. Size\tMax. Size\r\n"
               "Gee\tG\t69\t71\r\n"
-              "Next digest\r\n");
+              "Next digest\r\nTee\tT\t40\r\n");
     // The insert may also hold G sites: its junction fragments then go to
     // the bands.
     EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), "Gee: predicted 30, 70; seen 30, 90\n");
