@@ -168,16 +168,22 @@ KeptFragments KeptAfter(const LaneCuts& cuts, int64_t x, int64_t m) {
     return {.first = cuts.LastAtMost(x - m + 1), .last = cuts.FirstAfter(x)};
 }
 
+// The sizes of the fragments kept as they were, ascending.
+std::vector<int64_t> KeptSizes(const LaneCuts& cuts, const KeptFragments& kept) {
+    std::vector<int64_t> sizes;
+    for (int64_t fragment = 0; fragment < cuts.FragmentCount(); ++fragment) {
+        if (kept.Keeps(cuts, fragment)) {
+            sizes.push_back(cuts.FragmentSize(fragment));
+        }
+    }
+    std::sort(sizes.begin(), sizes.end());
+    return sizes;
+}
+
 // The digest's fragments but those it keeps as they were.
 std::vector<int64_t> FormedFragments(const LaneCuts& cuts, const KeptFragments& kept,
                                      const std::vector<int64_t>& digest) {
-    std::vector<int64_t> keptSizes;
-    for (int64_t fragment = 0; fragment < cuts.FragmentCount(); ++fragment) {
-        if (kept.Keeps(cuts, fragment)) {
-            keptSizes.push_back(cuts.FragmentSize(fragment));
-        }
-    }
-    std::sort(keptSizes.begin(), keptSizes.end());
+    const std::vector<int64_t> keptSizes = KeptSizes(cuts, kept);
     std::vector<int64_t> formed;
     std::set_difference(digest.begin(), digest.end(), keptSizes.begin(), keptSizes.end(),
                         std::back_inserter(formed));
@@ -188,6 +194,8 @@ std::vector<int64_t> FormedFragments(const LaneCuts& cuts, const KeptFragments& 
 struct KeptGroup {
     KeptFragments kept;
     std::vector<std::size_t> digests;
+    std::vector<int64_t> keptSizes{};  // ascending
+    std::size_t mostFormed = 0;        // fragments a digest of it forms, at most
 };
 
 // The distinct digests the candidate places and orientations give, the
@@ -219,8 +227,11 @@ PlaceDigests DigestsAtCandidates(const KnownInsertLane& lane, const RegionList& 
             if (found.groups.empty() || found.groups.back().kept.first != kept.first ||
                 found.groups.back().kept.last != kept.last) {
                 found.groups.push_back({.kept = kept, .digests = {}});
+                found.groups.back().keptSizes = KeptSizes(lane.cuts, kept);
             }
-            found.groups.back().digests.push_back(at->second);
+            KeptGroup& group = found.groups.back();
+            group.digests.push_back(at->second);
+            group.mostFormed = std::max(group.mostFormed, found.formed.back().size());
         }
         std::vector<int64_t>& places = found.places[at->second];
         if (places.empty() || places.back() != place) {
@@ -283,6 +294,34 @@ bool EachShownFits(const std::vector<int64_t>& digest, const std::vector<int64_t
     });
 }
 
+// Whether some fragment of those (ascending) may be held by the band.
+bool SomeHeldBy(int64_t band, const std::vector<int64_t>& sizes, const BandReading& reading) {
+    // A fragment f is held when |band - f| <= tolerance x f: f lies no
+    // lower than band / (1 + tolerance).
+    const int64_t low = band * 100'000 / (100'000 + reading.toleranceMillipercent);
+    for (auto size = std::lower_bound(sizes.begin(), sizes.end(), low);
+         size != sizes.end() && *size <= 2 * band + 1; ++size) {
+        if (BandHolds(band, *size, reading)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the bands that no kept fragment holds are more than a digest of
+// the group forms fragments to hold them.
+bool TooManyLeftToFormed(const KeptGroup& group, const std::vector<int64_t>& bands,
+                         const BandReading& reading) {
+    std::size_t orphans = 0;
+    for (const int64_t band : bands) {
+        orphans += SomeHeldBy(band, group.keptSizes, reading) ? 0 : 1;
+        if (orphans > group.mostFormed) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The candidate places left by a gel of the truth's bands: those that may
 // show a digest that explains them. A group that keeps a fragment no band
 // holds is ruled out whole.
@@ -295,7 +334,7 @@ int64_t PlacesLeft(const PlaceDigests& found, const LaneCuts& cuts,
         const bool keepsUnheld = std::any_of(unheld.begin(), unheld.end(), [&](int64_t fragment) {
             return group.kept.Keeps(cuts, fragment);
         });
-        if (keepsUnheld) {
+        if (keepsUnheld || TooManyLeftToFormed(group, bands, reading)) {
             continue;
         }
         for (const std::size_t digest : group.digests) {
