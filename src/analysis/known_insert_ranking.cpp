@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "analysis/candidate_holders.h"
@@ -282,17 +283,44 @@ std::vector<int64_t> UnheldFragments(const LaneCuts& cuts, const std::vector<int
     return unheld;
 }
 
-// Whether every fragment that shows fits some band: for the fragments a
-// digest forms, once those it keeps all fit, far cheaper than finding the
-// explanation, and enough to rule most digests out.
-bool EachShownFits(const std::vector<int64_t>& digest, const std::vector<int64_t>& bands,
-                   const BandReading& reading) {
-    return std::all_of(digest.begin(), digest.end(), [&](int64_t size) {
-        const int64_t off = size * reading.toleranceMillipercent / 100'000;
-        const auto band = std::lower_bound(bands.begin(), bands.end(), size - off);
-        return size < reading.smallest || (band != bands.end() && *band <= size + off);
-    });
-}
+// The fragment sizes, up to a longest, that some band holds or that may
+// be missing: one look-up each for the many digests held against a gel.
+class FittingSizes {
+  public:
+    FittingSizes(const std::vector<int64_t>& bands, const BandReading& reading, int64_t longest)
+        : fits_(static_cast<std::size_t>(longest + 2), 0) {
+        const int64_t shortest = std::min(reading.smallest, longest + 1);
+        std::fill(fits_.begin(), fits_.begin() + static_cast<std::ptrdiff_t>(shortest), 1);
+        for (const int64_t band : bands) {
+            // A fragment f is held when |band - f| <= tolerance x f.
+            const int64_t tolerance = reading.toleranceMillipercent;
+            int64_t low = band * 100'000 / (100'000 + tolerance);
+            int64_t high = std::min(longest, band * 100'000 / (100'000 - tolerance) + 1);
+            while (low <= high && !BandHolds(band, low, reading)) {
+                ++low;
+            }
+            while (high >= low && !BandHolds(band, high, reading)) {
+                --high;
+            }
+            for (int64_t size = std::max<int64_t>(low, 0); size <= high; ++size) {
+                fits_[static_cast<std::size_t>(size)] = 1;
+            }
+        }
+    }
+
+    // Whether every fragment that shows fits some band: for the fragments a
+    // digest forms, once those it keeps all fit, far cheaper than finding
+    // the explanation, and enough to rule most digests out.
+    bool EachFits(const std::vector<int64_t>& fragments) const {
+        return std::all_of(fragments.begin(), fragments.end(), [&](int64_t size) {
+            return size >= 0 && size < static_cast<int64_t>(fits_.size()) &&
+                   fits_[static_cast<std::size_t>(size)] != 0;
+        });
+    }
+
+  private:
+    std::vector<char> fits_;
+};
 
 // Whether some fragment of those (ascending) may be held by the band.
 bool SomeHeldBy(int64_t band, const std::vector<int64_t>& sizes, const BandReading& reading) {
@@ -326,9 +354,10 @@ bool TooManyLeftToFormed(const KeptGroup& group, const std::vector<int64_t>& ban
 // show a digest that explains them. A group that keeps a fragment no band
 // holds is ruled out whole.
 int64_t PlacesLeft(const PlaceDigests& found, const LaneCuts& cuts,
-                   const std::vector<int64_t>& bands, const BandReading& reading,
+                   const std::vector<int64_t>& bands, const BandReading& reading, int64_t longest,
                    std::vector<int64_t>& stamps, int64_t stamp) {
     const std::vector<int64_t> unheld = UnheldFragments(cuts, bands, reading);
+    std::optional<FittingSizes> fitting;
     int64_t left = 0;
     for (const KeptGroup& group : found.groups) {
         const bool keepsUnheld = std::any_of(unheld.begin(), unheld.end(), [&](int64_t fragment) {
@@ -337,9 +366,12 @@ int64_t PlacesLeft(const PlaceDigests& found, const LaneCuts& cuts,
         if (keepsUnheld || TooManyLeftToFormed(group, bands, reading)) {
             continue;
         }
+        if (!fitting) {
+            fitting.emplace(bands, reading, longest);
+        }
         for (const std::size_t digest : group.digests) {
             const std::vector<int64_t>& fragments = found.digests[digest];
-            if (!EachShownFits(found.formed[digest], bands, reading) ||
+            if (!fitting->EachFits(found.formed[digest]) ||
                 !SortedFragmentsExplainBands(fragments, bands, reading)) {
                 continue;
             }
@@ -364,13 +396,14 @@ int64_t KnownInsertWorstLeft(const KnownInsertLane& lane, const RegionList& cand
     const PlaceDigests found = DigestsAtCandidates(lane, candidates, orientations);
     std::vector<int64_t> stamps(static_cast<std::size_t>(TotalLength(candidates)), -1);
     int64_t worst = 0;
+    const auto longest = static_cast<int64_t>(lane.sequence.size() + lane.insert.size());
     std::set<std::vector<int64_t>> gels;  // digests that show alike leave alike
     for (std::size_t truth = 0; truth < found.digests.size(); ++truth) {
         std::vector<int64_t> bands = BandsShown(found.digests[truth], reading);
         if (!gels.insert(bands).second) {
             continue;
         }
-        worst = std::max(worst, PlacesLeft(found, lane.cuts, bands, reading, stamps,
+        worst = std::max(worst, PlacesLeft(found, lane.cuts, bands, reading, longest, stamps,
                                            static_cast<int64_t>(truth)));
     }
     return worst;
