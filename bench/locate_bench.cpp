@@ -61,6 +61,7 @@ std::vector<int64_t> MutantBands(const std::string& site, const tessaly::Sequenc
 struct Experiment {
     std::vector<ReadLane> lanes;
     tessaly::RegionList candidates;
+    tessaly::ChangeToNarrow narrowing;
 };
 
 const Experiment& TheExperiment() {
@@ -70,7 +71,10 @@ const Experiment& TheExperiment() {
         for (const char* site : kLaneSites) {
             made.lanes.push_back({site, MutantBands(site, sequence)});
         }
-        made.candidates = tessaly::LocateChange(sequence, made.lanes, {}, {}, {}).candidates;
+        const tessaly::LocatedChange located =
+            tessaly::LocateChange(sequence, made.lanes, {}, {}, {});
+        made.candidates = located.candidates;
+        made.narrowing = tessaly::NarrowingOf({}, made.lanes, located);
         return made;
     }();
     return experiment;
@@ -149,8 +153,8 @@ void BM_NextDigestOverRebase(benchmark::State& state) {
     tessaly::ReadEnzymeList(std::string(TESSALY_EXAMPLES_DIR) + "/PATTERNS/REBASE.TXT", catalogue);
     const Experiment& experiment = TheExperiment();
     for (auto _ : state) {
-        const auto ranked =
-            tessaly::RankNextDigests(sequence, catalogue.entries, experiment.candidates, {}, {}, 5);
+        const auto ranked = tessaly::RankNextDigests(
+            sequence, catalogue.entries, experiment.candidates, {}, {}, 5, experiment.narrowing);
         benchmark::DoNotOptimize(ranked.data());
     }
 }

@@ -116,9 +116,10 @@ ChangeSearch SearchFor(Kind kind, const MadeMutant& made) {
 // when no entry narrows them (or there are none to narrow).
 std::optional<std::string> RankedSite(const SampleRecord& molecule,
                                       const ConditionsList& commercial,
-                                      const RegionList& candidates) {
-    const auto next =
-        RankNextDigests(molecule.letters, commercial.entries, candidates, molecule.digest, {}, 1);
+                                      const RegionList& candidates,
+                                      const ChangeToNarrow& narrowing) {
+    const auto next = RankNextDigests(molecule.letters, commercial.entries, candidates,
+                                      molecule.digest, {}, 1, narrowing);
     if (next.empty()) {
         return std::nullopt;
     }
@@ -136,10 +137,11 @@ void OneExperiment(Kind kind, const SampleRecord& molecule, const SampleRecord& 
     const ChangeSearch search = SearchFor(kind, made);
     std::vector<ReadLane> lanes;
     RegionList candidates{{1, static_cast<int32_t>(n)}};
+    ChangeToNarrow narrowing{.search = search};
     for (std::size_t lane = 0; lane < kLanes; ++lane) {
         if (lane > 0) {
             const std::optional<std::string> ranked =
-                RankedSite(molecule, catalogues.commercial, candidates);
+                RankedSite(molecule, catalogues.commercial, candidates, narrowing);
             if (!ranked) {
                 break;
             }
@@ -148,8 +150,10 @@ void OneExperiment(Kind kind, const SampleRecord& molecule, const SampleRecord& 
         std::vector<int64_t> bands = testing::MadeGel(site, made, molecule.digest, random);
         if (!bands.empty()) {
             lanes.push_back({site, std::move(bands)});
-            candidates =
-                LocateChange(molecule.letters, lanes, molecule.digest, {}, search).candidates;
+            const LocatedChange located =
+                LocateChange(molecule.letters, lanes, molecule.digest, {}, search);
+            candidates = located.candidates;
+            narrowing = NarrowingOf(search, lanes, located);
         }
         if (lane == 0) {
             tally.afterOne.push_back(AnswerOf(candidates, made.change.place, n));

@@ -57,16 +57,20 @@ std::vector<double> OneExperiment(const Sequence& sequence, const ConditionsList
         .length = 500 + static_cast<int64_t>(random() % 2501)};
     std::vector<ReadLane> lanes;
     RegionList candidates{{1, static_cast<int32_t>(n)}};
+    ChangeToNarrow narrowing;
     std::vector<double> shares;
     for (std::size_t lane = 0; lane < kLanes; ++lane) {
-        const auto next = RankNextDigests(sequence, catalogue.entries, candidates, {}, reading, 1);
+        const auto next =
+            RankNextDigests(sequence, catalogue.entries, candidates, {}, reading, 1, narrowing);
         if (!next.empty()) {
             const std::string& site = catalogue.entries[next.front().entryIndex].site;
             std::vector<int64_t> bands = testing::SimulatedBands(
                 testing::PlainMutantDigest(site, sequence, {}, change), reading, random);
             if (!bands.empty()) {
                 lanes.push_back({site, std::move(bands)});
-                candidates = LocateChange(sequence, lanes, {}, reading, {}).candidates;
+                const LocatedChange located = LocateChange(sequence, lanes, {}, reading, {});
+                candidates = located.candidates;
+                narrowing = NarrowingOf({}, lanes, located);
             }
         }
         shares.push_back(100.0 * static_cast<double>(Length(candidates)) / static_cast<double>(n));

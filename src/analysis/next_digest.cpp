@@ -7,97 +7,116 @@
 #include <string_view>
 #include <utility>
 
+#include "analysis/candidate_holders.h"
+#include "analysis/known_insert_ranking.h"
 #include "analysis/passing_fragments.h"
 #include "analysis/site_tables.h"
+#include "analysis/unknown_insert_ranking.h"
 
 namespace tessaly {
 namespace {
 
-int64_t TotalLength(const RegionList& candidates) {
-    int64_t total = 0;
-    for (const Region& run : candidates) {
-        total += int64_t{run.Last} - run.First + 1;
-    }
-    return total;
-}
-
-struct Holder {
-    int64_t size = 0;
-    int64_t candidates = 0;  // candidate places it holds
-};
-
-// Each fragment's size and the candidate places it holds, for those that
-// hold some.
-std::vector<Holder> Holders(const LaneCuts& cuts, const RegionList& candidates) {
-    // Met in ascending order, each fragment once, but the one across the
-    // origin, which the first and the last runs may both meet.
-    std::vector<std::pair<int64_t, Holder>> held;  // by fragment
-    for (const Region& run : candidates) {
-        int64_t from = run.First;
-        while (from <= run.Last) {
-            const int64_t fragment = cuts.LastAtMost(from);
-            const int64_t end = std::min<int64_t>(run.Last, cuts.At(fragment + 1) - 1);
-            const int64_t index = cuts.Wrapped(fragment);
-            if (held.empty() || held.back().first != index) {
-                held.push_back({index, {.size = cuts.FragmentSize(fragment)}});
-            }
-            held.back().second.candidates += end - from + 1;
-            from = end + 1;
-        }
-    }
-    std::vector<Holder> holders;
-    holders.reserve(held.size());
-    for (const auto& [index, holder] : held) {
-        if (!holders.empty() && index == held.front().first && &holder != &held.front().second) {
-            holders.front().candidates += holder.candidates;
-        } else {
-            holders.push_back(holder);
-        }
-    }
-    return holders;
-}
-
 SizeSpan HolderSizes(const LaneCuts& cuts, const RegionList& candidates) {
-    if (cuts.FragmentCount() == 0) {
-        return {};
-    }
     SizeSpan sizes{.low = INT64_MAX, .high = 0};
-    for (const Holder& holder : Holders(cuts, candidates)) {
+    for (const CandidateHolder& holder : CandidateHolders(cuts, candidates)) {
         sizes.low = std::min(sizes.low, holder.size);
         sizes.high = std::max(sizes.high, holder.size);
     }
     return sizes.high == 0 ? SizeSpan{} : sizes;
 }
 
+// The lengths D every lane allows, at most: D is the same in all of them.
+SizeSpan InsertLengths(const LocatedChange& located) {
+    SizeSpan lengths{.low = 1, .high = kAnyLonger};
+    for (const LaneFinding& lane : located.lanes) {
+        SizeSpan lanes{.low = kAnyLonger, .high = 0};
+        for (const LaneExplanation& explanation : lane.explanations) {
+            if (explanation.kind == ChangeKind::Insertion) {
+                lanes.low = std::min(lanes.low, explanation.sizeLow);
+                lanes.high = std::max(lanes.high, explanation.sizeHigh);
+            }
+        }
+        if (lanes.high > 0) {
+            lengths.low = std::max(lengths.low, lanes.low);
+            lengths.high = std::min(lengths.high, lanes.high);
+        }
+    }
+    return lengths;
+}
+
+// What one entry's lane leaves of the candidates, as the change sought
+// makes it read.
+class LaneLeft {
+  public:
+    LaneLeft(const Sequence& sequence, const RegionList& candidates, const DigestOptions& digest,
+             const BandReading& reading, const ChangeToNarrow& change)
+        : sequence_(sequence),
+          candidates_(candidates),
+          digest_(digest),
+          reading_(reading),
+          change_(change) {}
+
+    int64_t Of(const std::string& site, const PositionTable& occurrences,
+               const LaneCuts& cuts) const {
+        const ChangeSearch& search = change_.search;
+        if (search.insert) {
+            return KnownInsertWorstLeft(
+                {sequence_, occurrences, cuts, site, *search.insert, digest_}, candidates_,
+                change_.orientations, reading_);
+        }
+        if (search.insertions) {
+            const int64_t length = search.size.value_or(change_.insertLength);
+            return ExpectedLeftBesideUnknownInsert(cuts, candidates_, reading_, site, length,
+                                                   digest_.bothStrands);
+        }
+        return WorstCandidatesLeft(cuts, candidates_, reading_);
+    }
+
+  private:
+    const Sequence& sequence_;
+    const RegionList& candidates_;
+    const DigestOptions& digest_;
+    const BandReading& reading_;
+    const ChangeToNarrow& change_;
+};
+
 }  // namespace
+
+ChangeToNarrow NarrowingOf(const ChangeSearch& search, const std::vector<ReadLane>& lanes,
+                           const LocatedChange& located) {
+    std::vector<std::string> sites;
+    for (const ReadLane& lane : lanes) {
+        sites.push_back(lane.site);
+    }
+    const SizeSpan lengths = InsertLengths(located);
+    return {
+        .search = search,
+        .orientations = located.orientations,
+        .insertLength = std::clamp(kUsualInsert, lengths.low, std::max(lengths.low, lengths.high)),
+        .sitesRead = std::move(sites)};
+}
 
 int64_t WorstCandidatesLeft(const LaneCuts& cuts, const RegionList& candidates,
                             const BandReading& reading) {
     if (cuts.FragmentCount() == 0) {
         return TotalLength(candidates);  // an uncut circle tells nothing apart
     }
-    std::vector<Holder> holders = Holders(cuts, candidates);
+    std::vector<CandidateHolder> holders = CandidateHolders(cuts, candidates);
     std::sort(holders.begin(), holders.end(),
-              [](const Holder& a, const Holder& b) { return a.size < b.size; });
+              [](const CandidateHolder& a, const CandidateHolder& b) { return a.size < b.size; });
     std::vector<int64_t> sizes;
     std::vector<int64_t> before{0};  // candidate places held below each holder
-    for (const Holder& holder : holders) {
+    for (const CandidateHolder& holder : holders) {
         sizes.push_back(holder.size);
         before.push_back(before.back() + holder.candidates);
     }
     int64_t worst = 0;
-    for (const Holder& holder : holders) {
-        // Sizes a band of one may blur into the other: within the tolerance
-        // of either size.
-        const SizeSpan blurred = SizesBandHolds(holder.size, reading);
-        const int64_t off = holder.size * reading.toleranceMillipercent / 100'000;
-        int64_t low = std::min(blurred.low, holder.size - off);
-        const int64_t high = std::max(blurred.high, holder.size + off);
-        if (holder.size < reading.smallest) {
-            low = 1;
-        }
+    for (const CandidateHolder& holder : holders) {
+        // Sizes a band of one may blur into the other.
+        const SizeSpan blurred = BlurredSizes(holder.size, reading);
+        const int64_t low = holder.size < reading.smallest ? 1 : blurred.low;
         const auto first = std::lower_bound(sizes.begin(), sizes.end(), low) - sizes.begin();
-        const auto end = std::upper_bound(sizes.begin(), sizes.end(), high) - sizes.begin();
+        const auto end = std::upper_bound(sizes.begin(), sizes.end(), blurred.high) - sizes.begin();
         worst = std::max(
             worst, before[static_cast<std::size_t>(end)] - before[static_cast<std::size_t>(first)]);
     }
@@ -107,11 +126,13 @@ int64_t WorstCandidatesLeft(const LaneCuts& cuts, const RegionList& candidates,
 std::vector<NextDigest> RankNextDigests(const Sequence& sequence,
                                         const std::vector<EnzymeEntry>& catalogue,
                                         const RegionList& candidates, const DigestOptions& digest,
-                                        const BandReading& reading, std::size_t count) {
+                                        const BandReading& reading, std::size_t count,
+                                        const ChangeToNarrow& change) {
     const int64_t n = SequenceLength(sequence);
     const int64_t total = TotalLength(candidates);
-    // Isoschizomers digest alike: the first stands for all.
-    std::set<std::string_view> searched;
+    // Isoschizomers digest alike: the first stands for all, and none of
+    // those already read.
+    std::set<std::string_view> searched(change.sitesRead.begin(), change.sitesRead.end());
     std::vector<std::string_view> sites;
     std::vector<std::size_t> entryOf;
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
@@ -121,6 +142,7 @@ std::vector<NextDigest> RankNextDigests(const Sequence& sequence,
             entryOf.push_back(i);
         }
     }
+    const LaneLeft laneLeft(sequence, candidates, digest, reading, change);
     // Each thread ranks the sites it is handed; together, in catalogue
     // order, they are what one thread would have ranked.
     const SiteSearchPlan plan = PlanSiteSearch(sites, sequence, digest);
@@ -128,7 +150,8 @@ std::vector<NextDigest> RankNextDigests(const Sequence& sequence,
     ForEachSiteTable(sites, sequence, digest, plan,
                      [&](unsigned thread, std::size_t s, const PositionTable& occurrences) {
                          const LaneCuts cuts(occurrences, n, static_cast<int64_t>(sites[s].size()));
-                         const int64_t left = WorstCandidatesLeft(cuts, candidates, reading);
+                         const int64_t left =
+                             laneLeft.Of(catalogue[entryOf[s]].site, occurrences, cuts);
                          if (left < total) {
                              rankedBy[thread].push_back({.entryIndex = entryOf[s],
                                                          .left = left,

@@ -123,7 +123,8 @@ void RunLocateCommand(const CommandArguments& parsed) {
     if (parsed.Option("--next")) {
         const auto count = parsed.Number("--count").value_or(5);
         next = RankNextDigests(loaded.bases, catalogue.entries, located.candidates, loaded.digest,
-                               reading, static_cast<std::size_t>(count));
+                               reading, static_cast<std::size_t>(count),
+                               NarrowingOf(search, read.lanes, located));
     }
 
     if (parsed.Flag("--explain")) {

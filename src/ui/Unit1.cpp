@@ -328,8 +328,10 @@ void TKMapping::LocateClick() {
         ReadEnzymeList(NextCatalogueDialog.FileName(), opened);
         catalogue = &opened;
     }
-    const std::vector<NextDigest> ranked = work.Run(
-        [&] { return NextDigestsOf(session_, settings, catalogue->entries, outcome.candidates); });
+    const std::vector<NextDigest> ranked = work.Run([&] {
+        return NextDigestsOf(session_, settings, catalogue->entries, outcome.candidates,
+                             outcome.narrowing);
+    });
     if (ranked.empty()) {
         throw Error("No enzyme of the catalogue would narrow the candidates");
     }

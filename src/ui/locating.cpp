@@ -110,6 +110,7 @@ LocateOutcome LocateOnSession(const MappingSession& session, const LocateSetting
                                         {.memoryBudget = memoryBudget, .digest = session.Digest()});
     lines += BeyondLines(BeyondCandidates(map, located.candidates));
     outcome.candidates = located.candidates;
+    outcome.narrowing = NarrowingOf(search, lanes, located);
     for (const std::size_t entry : entries) {
         outcome.lanesRead.push_back(conditions.entries[entry].name);
     }
@@ -120,9 +121,10 @@ LocateOutcome LocateOnSession(const MappingSession& session, const LocateSetting
 
 std::vector<NextDigest> NextDigestsOf(const MappingSession& session, const LocateSettings& settings,
                                       const std::vector<EnzymeEntry>& catalogue,
-                                      const RegionList& candidates) {
+                                      const RegionList& candidates,
+                                      const ChangeToNarrow& narrowing) {
     return RankNextDigests(session.LoadedSequence(), catalogue, candidates, session.Digest(),
-                           settings.reading, kNextDigests);
+                           settings.reading, kNextDigests, narrowing);
 }
 
 EnzymeEntry NextDigestEntry(const EnzymeEntry& catalogued, const NextDigest& next) {

@@ -20,6 +20,8 @@ struct LocateOutcome {
     // The conditions list with the windows that map the candidates.
     ConditionsList derived;
     RegionList candidates;
+    // What the ranking of the next digests knows of the change.
+    ChangeToNarrow narrowing;
     // The entries whose lanes were read.
     std::vector<std::string> lanesRead;
 };
@@ -36,10 +38,12 @@ LocateOutcome LocateOnSession(const MappingSession& session, const LocateSetting
                               uint64_t memoryBudget);
 
 // The catalogue's entries whose lanes would narrow the candidates most, best
-// first, read with the settings' tolerance and smallest band.
+// first, read with the settings' tolerance and smallest band, for the
+// change as Locate left it.
 std::vector<NextDigest> NextDigestsOf(const MappingSession& session, const LocateSettings& settings,
                                       const std::vector<EnzymeEntry>& catalogue,
-                                      const RegionList& candidates);
+                                      const RegionList& candidates,
+                                      const ChangeToNarrow& narrowing);
 
 // The entry a ranked next digest adds to the conditions list: checked, with
 // a window just wider than its fragments that hold the candidates.

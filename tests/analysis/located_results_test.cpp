@@ -116,14 +116,18 @@ TEST(NextDigestTest, RanksTheEntriesThatLeaveLeastAndLeavesOutThoseThatTellNothi
                                                 {"Also Gee", "G", "", "", false}};
     const BandReading reading{.toleranceMillipercent = 5'000, .smallest = 5};
     const RegionList candidates{{5, 40}};
+    // A base change shows as the fragment holding it changing.
+    const ChangeToNarrow baseChange{
+        .search = {.insertions = false, .deletions = false, .baseChanges = true}};
     const std::vector<NextDigest> ranked =
-        RankNextDigests(sequence, catalogue, candidates, {}, reading, 5);
+        RankNextDigests(sequence, catalogue, candidates, {}, reading, 5, baseChange);
     // Gee: 20..29 (10 places) in the fragment of 10, the rest (26) in 90.
     // Cee: 10..40 in 50, 5..9 in the other 50: alike. Tee cuts once.
     const SizeSpan holders{.low = 10, .high = 90};
     // "Also Gee" has Gee's site: Gee stands for both.
     EXPECT_EQ(ranked, (std::vector<NextDigest>{{1, 26, holders}}));
-    EXPECT_TRUE(RankNextDigests(sequence, catalogue, candidates, {}, reading, 0).empty());
+    EXPECT_TRUE(
+        RankNextDigests(sequence, catalogue, candidates, {}, reading, 0, baseChange).empty());
 }
 
 TEST(LocatedWindowsTest, EveryWindowPassesEveryFragmentItsExplanationsChanged) {

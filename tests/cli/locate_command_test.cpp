@@ -57,9 +57,13 @@ TEST(CliLocate, AKnownInsertIsPlacedAndItsOrientationNamed) {
     const std::string grew = f.folder.Write("grew20.GEL", kBandsHeader + "Gee\t30\r\nGee\t90\r\n");
     const ProgramResult reversed =
         RunProgram(kCli, {"locate", f.sequence, f.conditions, grew, "--smallest", "10",
-                          "--tolerance", "0", "--insert", f.insert});
+                          "--tolerance", "0", "--insert", f.insert, "--next", f.catalogue});
     ASSERT_EQ(reversed.status, 0) << reversed.err;
     EXPECT_NE(reversed.out.find("\treversed\r\n"), std::string::npos) << reversed.out;
+    // The insert's letters known, Tee's lane is read as Locate would read
+    // it: reversed, the insert's T's cut it wherever it lies.
+    EXPECT_NE(reversed.out.find("Next digest\r\nTee\tT\t4\r\nAy\tA\t64\r\n"), std::string::npos)
+        << reversed.out;
 }
 
 TEST(CliLocate, WritesTheCandidatesAsAReportWithTheDerivedConditions) {
@@ -72,7 +76,8 @@ TEST(CliLocate, WritesTheCandidatesAsAReportWithTheDerivedConditions) {
     // An insertion after 50..100 or 1..19 grows the fragment of 70; its
     // window lets 20 through besides. Tee, whose lane was not read, and the
     // next digest: of Tee's fragments, 70 holds 40 candidates and 30 holds
-    // 30; A cuts everywhere and C nowhere, telling nothing.
+    // 30, and the pieces of a few bases an insert cuts into at its T's run
+    // with neither band; A cuts everywhere and C nowhere, telling nothing.
     EXPECT_EQ(run.out,
               "Number of Fragment\tBeginning\tEnd\r\n1\t1\t19\r\n2\t50\t100\r\n \r\n \r\n"
               "File\ttwo cuts.seq\r\n \r\nEnzyme\tSite\tMin. Size\tMax. Size\r\n"

@@ -292,9 +292,10 @@ class LocateSettingsTest : public QObject {
         };
         const RegionList candidates = sample.Candidates({});
         const auto sharp = ui::NextDigestsOf(
-            sample.session, {.reading = {.toleranceMillipercent = 0}}, catalogue, candidates);
-        const auto blurred = ui::NextDigestsOf(
-            sample.session, {.reading = {.toleranceMillipercent = 50'000}}, catalogue, candidates);
+            sample.session, {.reading = {.toleranceMillipercent = 0}}, catalogue, candidates, {});
+        const auto blurred =
+            ui::NextDigestsOf(sample.session, {.reading = {.toleranceMillipercent = 50'000}},
+                              catalogue, candidates, {});
         QVERIFY(!sharp.empty());
         QVERIFY(sharp != blurred);
     }
