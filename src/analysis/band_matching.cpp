@@ -274,4 +274,20 @@ SizeSpan SizesBandHolds(int64_t band, const BandReading& reading) {
     return {.low = (band * 100'000 + below - 1) / below, .high = band * 100'000 / above};
 }
 
+std::vector<SizeSpan> UnitedSpans(std::vector<SizeSpan> spans) {
+    const auto byLow = [](const SizeSpan& a, const SizeSpan& b) { return a.low < b.low; };
+    const auto sorted = std::is_sorted_until(spans.begin(), spans.end(), byLow);
+    std::sort(sorted, spans.end(), byLow);
+    std::inplace_merge(spans.begin(), sorted, spans.end(), byLow);
+    std::vector<SizeSpan> united;
+    for (const SizeSpan& span : spans) {
+        if (!united.empty() && span.low <= united.back().high + 1) {
+            united.back().high = std::max(united.back().high, span.high);
+        } else {
+            united.push_back(span);
+        }
+    }
+    return united;
+}
+
 }  // namespace tessaly

@@ -65,4 +65,8 @@ struct SizeSpan {
 };
 SizeSpan SizesBandHolds(int64_t band, const BandReading& reading);
 
+// The sizes of `spans` as spans ascending and apart, those that overlap or
+// touch made one. Spans that come mostly ascending are merged, not sorted.
+std::vector<SizeSpan> UnitedSpans(std::vector<SizeSpan> spans);
+
 }  // namespace tessaly

@@ -37,21 +37,6 @@ using Lengths = std::vector<SizeSpan>;
 // No length from which a lane's entry cutting the insert fits.
 constexpr int64_t kNoCut = std::numeric_limits<int64_t>::max();
 
-// Lengths ascending and apart, from any spans.
-Lengths United(Lengths spans) {
-    std::sort(spans.begin(), spans.end(),
-              [](const SizeSpan& p, const SizeSpan& q) { return p.low < q.low; });
-    Lengths united;
-    for (const SizeSpan& span : spans) {
-        if (!united.empty() && span.low <= united.back().high + 1) {
-            united.back().high = std::max(united.back().high, span.high);
-        } else {
-            united.push_back(span);
-        }
-    }
-    return united;
-}
-
 // The least and the most of the lengths in `lengths` (ascending and apart)
 // that lie within `span`, none when no length does.
 std::optional<SizeSpan> HullWithin(const Lengths& lengths, const SizeSpan& span) {
@@ -192,7 +177,7 @@ void InsertionSweep::Prepare(std::size_t lane, int64_t xLow) {
                 run.grownLengths.push_back(d);
             }
         }
-        run.grownLengths = United(std::move(run.grownLengths));
+        run.grownLengths = UnitedSpans(std::move(run.grownLengths));
     }
     if (cuts.SiteLength() > 0) {
         run.cuts = InsertCuts(fit, run.first, run.last, run.whole, cuts.Linear() && run.first == 0);

@@ -9,27 +9,14 @@
 namespace tessaly {
 namespace {
 
+// The bands' spans come ascending, the few others after them.
 std::vector<SizeSpan> United(const std::vector<FitOption>& options) {
     std::vector<SizeSpan> spans;
     spans.reserve(options.size());
     for (const FitOption& option : options) {
         spans.push_back(option.sizes);
     }
-    // The bands' spans come ascending, the few others after them: only
-    // those are sorted, then merged in.
-    const auto byLow = [](const SizeSpan& a, const SizeSpan& b) { return a.low < b.low; };
-    const auto sorted = std::is_sorted_until(spans.begin(), spans.end(), byLow);
-    std::sort(sorted, spans.end(), byLow);
-    std::inplace_merge(spans.begin(), sorted, spans.end(), byLow);
-    std::vector<SizeSpan> united;
-    for (const SizeSpan& span : spans) {
-        if (!united.empty() && span.low <= united.back().high + 1) {
-            united.back().high = std::max(united.back().high, span.high);
-        } else {
-            united.push_back(span);
-        }
-    }
-    return united;
+    return UnitedSpans(std::move(spans));
 }
 
 }  // namespace
