@@ -136,6 +136,7 @@ void AddAdded(std::vector<Attempt>& attempts, const std::vector<HeldDigest>& dig
 std::vector<Attempt> Attempts(const std::vector<ChangedDigest>& digests,
                               const std::vector<int64_t>& bands, const BandReading& reading) {
     std::vector<HeldDigest> held;
+    held.reserve(digests.size());
     for (const ChangedDigest& given : digests) {
         held.push_back({given, HoldersOf(given, bands, reading)});
     }

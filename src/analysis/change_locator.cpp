@@ -83,6 +83,7 @@ std::vector<bool> LanesExplainedAlone(const Sequence& sequence, const std::vecto
                                       const DigestOptions& digest, const BandReading& reading,
                                       const ChangeSearch& search) {
     std::vector<bool> explained;
+    explained.reserve(lanes.size());
     for (const ReadLane& lane : lanes) {
         explained.push_back(SomePlaceFits(sequence, {lane}, digest, reading, search));
     }

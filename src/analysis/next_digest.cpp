@@ -85,6 +85,7 @@ class LaneLeft {
 ChangeToNarrow NarrowingOf(const ChangeSearch& search, const std::vector<ReadLane>& lanes,
                            const LocatedChange& located) {
     std::vector<std::string> sites;
+    sites.reserve(lanes.size());
     for (const ReadLane& lane : lanes) {
         sites.push_back(lane.site);
     }

@@ -149,6 +149,7 @@ std::string ClosestKindText(const LocatedChange& located) {
         return "a change that leaves every fragment as predicted, at " + places;
     }
     std::vector<std::string> named;
+    named.reserve(kinds.size());
     for (const std::string& kind : kinds) {
         named.push_back((kind.starts_with("insertion") ? "an " : "a ") + kind);
     }

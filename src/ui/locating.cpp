@@ -93,6 +93,7 @@ LocateOutcome LocateOnSession(const MappingSession& session, const LocateSetting
     const LocatedChange located = LocateChange(sequence, lanes, session.Digest(), reading, search);
     if (located.candidates.empty()) {
         std::vector<std::string> names;
+        names.reserve(entries.size());
         for (const std::size_t entry : entries) {
             names.push_back(conditions.entries[entry].name);
         }
