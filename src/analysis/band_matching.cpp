@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/band_states.h"
+
 namespace tessaly {
 
 bool BandHolds(int64_t band, int64_t fragment, const BandReading& reading) {
@@ -105,121 +107,13 @@ bool SortedFragmentsExplainBands(std::span<const int64_t> fragments, std::span<c
     return high == count && held[count] != 0;
 }
 
-namespace {
-
-// Where a fragment may go from state j (bands below j held): stay, into
-// band j - 1 or missing, or move on, into band j.
-struct Moves {
-    std::size_t first = 0;  // the bands first .. end - 1 may hold it
-    std::size_t end = 0;
-    bool mayBeMissing = false;
-    bool Stays(std::size_t state) const { return mayBeMissing || (state > first && state <= end); }
-    bool MovesOn(std::size_t state) const { return state >= first && state < end; }
-};
-
-Moves MovesOf(int64_t fragment, std::span<const int64_t> bands, const BandReading& reading) {
-    const int64_t off = fragment * reading.toleranceMillipercent / 100'000;
-    return {.first = static_cast<std::size_t>(
-                std::lower_bound(bands.begin(), bands.end(), fragment - off) - bands.begin()),
-            .end = static_cast<std::size_t>(
-                std::upper_bound(bands.begin(), bands.end(), fragment + off) - bands.begin()),
-            .mayBeMissing = fragment < reading.smallest};
-}
-
-}  // namespace
-
-// A band spared is passed over once, between two fragments (or before the
-// first or after the last): band b may be spared when some step reaches
-// state b from the start and state b + 1 reaches the end. The states
-// reached from the start are kept step by step, as the few around the
-// bands each fragment may go to; those that reach the end are then found
-// going back.
+// The matching's states kept both ways tell every band at once.
 std::vector<char> BandsThatMayBeSpared(std::span<const int64_t> fragments,
                                        std::span<const int64_t> bands, const BandReading& reading) {
-    const std::size_t count = bands.size();
-    std::vector<char> spared(count, 0);
     if (SortedFragmentsExplainBands(fragments, bands, reading)) {
-        std::fill(spared.begin(), spared.end(), 1);
-        return spared;
+        return std::vector<char>(bands.size(), 1);
     }
-    std::vector<Moves> moves;
-    moves.reserve(fragments.size());
-    for (const int64_t fragment : fragments) {
-        moves.push_back(MovesOf(fragment, bands, reading));
-    }
-    // Before step i, the states from lows[i] to highs[i], as bits from
-    // starts[i] on in `reached`.
-    std::vector<std::size_t> lows{0};
-    std::vector<std::size_t> highs{0};
-    std::vector<std::size_t> starts{0};
-    std::vector<char> reached{1};
-    for (const Moves& move : moves) {
-        const std::size_t low = lows.back();
-        const std::size_t high = highs.back();
-        const std::size_t from = starts.back();
-        std::size_t nextLow = count + 1;
-        std::size_t nextHigh = 0;
-        std::vector<char> next(high - low + 2, 0);
-        for (std::size_t state = low; state <= high; ++state) {
-            if (reached[from + state - low] == 0) {
-                continue;
-            }
-            if (move.Stays(state)) {
-                next[state - low] = 1;
-                nextLow = std::min(nextLow, state);
-                nextHigh = std::max(nextHigh, state);
-            }
-            if (move.MovesOn(state)) {
-                next[state + 1 - low] = 1;
-                nextLow = std::min(nextLow, state + 1);
-                nextHigh = std::max(nextHigh, state + 1);
-            }
-        }
-        if (nextLow > nextHigh) {
-            nextLow = 1;  // none: an empty range
-            nextHigh = 0;
-        }
-        starts.push_back(reached.size());
-        lows.push_back(nextLow);
-        highs.push_back(nextHigh);
-        for (std::size_t state = nextLow; state <= nextHigh; ++state) {
-            reached.push_back(next[state - low]);
-        }
-    }
-    // ends[j]: state j before the step reaches state `count` after the last.
-    // Those states lie from endLow to endHigh.
-    std::vector<char> ends(count + 2, 0);
-    std::vector<char> before(count + 2, 0);
-    ends[count] = 1;
-    std::size_t endLow = count;
-    std::size_t endHigh = count;
-    for (std::size_t step = moves.size() + 1; step-- > 0;) {
-        for (std::size_t state = lows[step]; state <= highs[step] && state < count; ++state) {
-            if (reached[starts[step] + state - lows[step]] != 0 && ends[state + 1] != 0) {
-                spared[state] = 1;
-            }
-        }
-        if (step == 0 || endLow > endHigh) {
-            break;
-        }
-        const Moves& move = moves[step - 1];
-        std::size_t beforeLow = count + 1;
-        std::size_t beforeHigh = 0;
-        for (std::size_t state = endLow > 0 ? endLow - 1 : 0; state <= endHigh; ++state) {
-            before[state] = static_cast<char>((move.Stays(state) && ends[state] != 0) ||
-                                              (move.MovesOn(state) && ends[state + 1] != 0));
-            if (before[state] != 0) {
-                beforeLow = std::min(beforeLow, state);
-                beforeHigh = std::max(beforeHigh, state);
-            }
-        }
-        std::fill(ends.begin() + static_cast<std::ptrdiff_t>(endLow),
-                  ends.begin() + static_cast<std::ptrdiff_t>(endHigh) + 1, 0);
-        ends.swap(before);
-        endLow = beforeLow;
-        endHigh = beforeHigh;
-    }
-    return spared;
+    return BandStates(fragments, bands, reading).MayBeSpared();
 }
 
 // As above, fragment by fragment in ascending order, each state j (bands

@@ -136,4 +136,18 @@ bool BandStates::ExplainWithout(std::span<const std::size_t> removed) const {
     return false;
 }
 
+std::vector<char> BandStates::MayBeSpared() const {
+    std::vector<char> spared(count_, 0);
+    for (std::size_t step = 0; step <= moves_.size(); ++step) {
+        const Window& window = forward_[step];
+        for (std::size_t state = window.low; state <= window.high && state < count_; ++state) {
+            if (Reached(forward_, forwardBits_, step, state) &&
+                Reached(backward_, backwardBits_, step, state + 1)) {
+                spared[state] = 1;
+            }
+        }
+    }
+    return spared;
+}
+
 }  // namespace tessaly

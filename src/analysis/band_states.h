@@ -23,6 +23,11 @@ class BandStates {
     // Whether the fragments but those at `removed` (indices into the
     // fragments, ascending and distinct) explain the bands.
     bool ExplainWithout(std::span<const std::size_t> removed) const;
+    // Per band, whether the fragments explain the bands with it left empty:
+    // passed over between two fragments (or before the first or after the
+    // last), some step reaches state b from the start and state b + 1
+    // reaches the end.
+    std::vector<char> MayBeSpared() const;
 
   private:
     // Where a fragment may go from state j: stay (band j - 1, or missing),
