@@ -267,20 +267,6 @@ const MadeKind kMadeKinds[] = {
      [](const MadeMutant&) { return ChangeSearch{.insertions = false}; }},
 };
 
-std::vector<std::string> CuttingSites(const ConditionsList& common, const SampleRecord& molecule,
-                                      std::mt19937& random) {
-    std::vector<std::string> sites;
-    for (const EnzymeEntry& entry : common.entries) {
-        if (std::find(sites.begin(), sites.end(), entry.site) == sites.end() &&
-            !testing::PlainDigestSites(entry.site, molecule.letters, molecule.digest).empty()) {
-            sites.push_back(entry.site);
-        }
-    }
-    std::shuffle(sites.begin(), sites.end(), random);
-    sites.resize(std::min<std::size_t>(sites.size(), 3));
-    return sites;
-}
-
 TEST(ClosestChangeTest, OnMadeMutantsEveryFixNamedMakesTheLanesFit) {
     const std::vector<SampleRecord> plasmids = testing::SamplePlasmids(TESSALY_EXAMPLES_DIR);
     ConditionsList common;
@@ -293,7 +279,9 @@ TEST(ClosestChangeTest, OnMadeMutantsEveryFixNamedMakesTheLanesFit) {
             const SampleRecord& molecule = plasmids[p];
             const SampleRecord& donor = plasmids[(p + 1) % plasmids.size()];
             for (int trial = 0; trial < 5; ++trial) {
-                const std::vector<std::string> sites = CuttingSites(common, molecule, random);
+                std::vector<std::string> sites = testing::CuttingSites(
+                    common.entries, molecule.letters, molecule.digest, random);
+                sites.resize(std::min<std::size_t>(sites.size(), 3));
                 const MadeMutant made = kind.make(molecule, donor, sites.front(), random);
                 const ChangeSearch search = kind.search(made);
                 std::vector<ReadLane> lanes;

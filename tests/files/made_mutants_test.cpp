@@ -30,21 +30,6 @@ using testing::SampleRecord;
 constexpr int kTrials = 3;  // for each kind of change and plasmid
 constexpr std::size_t kLanes = 3;
 
-// The sites of the common enzymes that cut the molecule, each once, in a
-// random order.
-std::vector<std::string> CuttingSites(const ConditionsList& common, const SampleRecord& molecule,
-                                      std::mt19937& random) {
-    std::vector<std::string> sites;
-    for (const EnzymeEntry& entry : common.entries) {
-        if (std::find(sites.begin(), sites.end(), entry.site) == sites.end() &&
-            !testing::PlainDigestSites(entry.site, molecule.letters, molecule.digest).empty()) {
-            sites.push_back(entry.site);
-        }
-    }
-    std::shuffle(sites.begin(), sites.end(), random);
-    return sites;
-}
-
 struct Kind {
     const char* name;
     MadeMutant (*make)(const SampleRecord& molecule, const SampleRecord& donor,
@@ -124,7 +109,8 @@ TEST(MadeMutantsTest, TheTruePlaceOfAMutantMadeFromRealDnaIsACandidate) {
                 // Another sample gives the insert.
                 const SampleRecord& donor =
                     plasmids[(p + 1 + random() % (plasmids.size() - 1)) % plasmids.size()];
-                std::vector<std::string> sites = CuttingSites(common, molecule, random);
+                std::vector<std::string> sites = testing::CuttingSites(
+                    common.entries, molecule.letters, molecule.digest, random);
                 sites.resize(std::min(sites.size(), kLanes));
                 const MadeMutant made = kind.make(molecule, donor, sites.front(), random);
                 std::vector<ReadLane> lanes;

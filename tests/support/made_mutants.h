@@ -19,6 +19,7 @@
 #include "analysis/change_model.h"
 #include "analysis/iupac.h"
 #include "domain/digest_options.h"
+#include "domain/enzyme_entry.h"
 #include "domain/sequence.h"
 #include "support/change_oracle.h"
 #include "support/oracles.h"
@@ -54,6 +55,22 @@ struct MadeMutant {
     bool junctionMakesSite = false;
     Sequence letters{};  // the mutant's, from position 1 (a circle's anywhere)
 };
+
+// The sites of `entries` that cut the molecule, each once, in a random
+// order: the lanes an experiment may read.
+inline std::vector<std::string> CuttingSites(const std::vector<EnzymeEntry>& entries,
+                                             const Sequence& molecule, const DigestOptions& digest,
+                                             std::mt19937& random) {
+    std::vector<std::string> sites;
+    for (const EnzymeEntry& entry : entries) {
+        if (std::find(sites.begin(), sites.end(), entry.site) == sites.end() &&
+            !PlainDigestSites(entry.site, molecule, digest).empty()) {
+            sites.push_back(entry.site);
+        }
+    }
+    std::shuffle(sites.begin(), sites.end(), random);
+    return sites;
+}
 
 inline int64_t Draw(std::mt19937& random, int64_t low, int64_t high) {
     return std::uniform_int_distribution<int64_t>(low, high)(random);
